@@ -1,0 +1,3 @@
+#include "definition_reader.h"
+
+void read_definition_stream(std::FILE*) {}

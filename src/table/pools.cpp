@@ -1,0 +1,86 @@
+#include "pools.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "driver/diagnostics.h"
+
+namespace {
+
+// Every block ever taken, so that memory checkers see it as still reachable.
+std::vector<void*> all_blocks;
+
+void* take_block(std::size_t bytes, const char* failure_message) {
+  void* block = std::malloc(bytes);
+  if (!block) report_fatal("%s", failure_message);
+  try {
+    all_blocks.push_back(block);
+  } catch (const std::bad_alloc&) {
+    report_fatal("%s", failure_message);
+  }
+  return block;
+}
+
+struct StringPool {
+  char* next = nullptr;
+  std::size_t bytes_left = 0;
+  std::size_t blocks = 0;
+};
+
+template <typename Slot>
+struct SlotPool {
+  Slot* next = nullptr;
+  std::size_t slots_left = 0;
+  std::size_t blocks = 0;
+
+  Slot* take() {
+    if (slots_left == 0) {
+      next = static_cast<Slot*>(
+          take_block(POOL_BLOCK_SLOTS * sizeof(Slot), "out of memory"));
+      slots_left = POOL_BLOCK_SLOTS;
+      ++blocks;
+    }
+    --slots_left;
+    return next++;
+  }
+};
+
+StringPool strings;
+SlotPool<RegisterRecord> records;
+SlotPool<ChainNode> nodes;
+
+}  // namespace
+
+const char* intern_name(const char* text) {
+  std::size_t size = std::strlen(text) + 1;
+  if (size > strings.bytes_left) {
+    // A definition line holds at most 201 characters, so any name fits a
+    // fresh block; a longer text gets a block of its own size.
+    std::size_t block_size = size > POOL_BLOCK_SIZE ? size : POOL_BLOCK_SIZE;
+    strings.next = static_cast<char*>(
+        take_block(block_size, "can't allocate memory for strings"));
+    strings.bytes_left = block_size;
+    ++strings.blocks;
+  }
+  char* copy = strings.next;
+  std::memcpy(copy, text, size);
+  strings.next += size;
+  strings.bytes_left -= size;
+  return copy;
+}
+
+RegisterRecord* new_record() { return records.take(); }
+
+ChainNode* new_node() { return nodes.take(); }
+
+PoolUsage pool_usage() {
+  return {strings.blocks, strings.bytes_left, records.blocks, nodes.blocks};
+}
+
+void reset_pools() {
+  strings = StringPool{};
+  records = SlotPool<RegisterRecord>{};
+  nodes = SlotPool<ChainNode>{};
+}

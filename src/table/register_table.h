@@ -1,0 +1,127 @@
+// The register table: the 31 predefined registers, the user registers in 265
+// hash chains, the running totals for the register data file's header, and
+// the order in which the registers are written.
+#ifndef SFRTAB_TABLE_REGISTER_TABLE_H
+#define SFRTAB_TABLE_REGISTER_TABLE_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The codes are written into the register data file.  The address checks look
+// only at the low three bits.
+enum RegisterKind : std::uint8_t {
+  KIND_CORE = 0,
+  KIND_BANK = 1,
+  KIND_SFR = 2,
+  KIND_SFRBIT = 3,
+  KIND_POINTER = 8,
+  KIND_UNDERSCORE_POINTER = 16,
+};
+
+struct RegisterRecord {
+  const char* name;  // upper case; a user register's lives in the string pool
+  std::uint8_t kind;
+  std::uint16_t value;  // address for SFR and SFR bit, else register number
+};
+
+struct ChainNode {
+  RegisterRecord* record;
+  ChainNode* next;
+};
+
+constexpr std::size_t HASH_BUCKETS = 265;
+constexpr std::size_t PREDEFINED_COUNT = 31;
+
+// In the order of the register data file.
+inline constexpr RegisterRecord PREDEFINED_REGISTERS[PREDEFINED_COUNT] = {
+    {"A", KIND_CORE, 0},
+    {"C", KIND_CORE, 1},
+    {"DPTR", KIND_POINTER, 2},
+    {"PC", KIND_POINTER, 3},
+    {"VSP", KIND_POINTER, 4},
+    {"FP", KIND_POINTER, 5},
+    {"VFP", KIND_POINTER, 6},
+    {"R0", KIND_BANK, 7},
+    {"R1", KIND_BANK, 8},
+    {"R2", KIND_BANK, 9},
+    {"R3", KIND_BANK, 10},
+    {"R4", KIND_BANK, 11},
+    {"R5", KIND_BANK, 12},
+    {"R6", KIND_BANK, 13},
+    {"R7", KIND_BANK, 14},
+    {"R01", KIND_BANK, 15},
+    {"R23", KIND_BANK, 16},
+    {"R45", KIND_BANK, 17},
+    {"R67", KIND_BANK, 18},
+    {"R0123", KIND_BANK, 19},
+    {"R4567", KIND_BANK, 20},
+    {"_PC", KIND_UNDERSCORE_POINTER, 21},
+    {"_SP", KIND_UNDERSCORE_POINTER, 22},
+    {"_VSP", KIND_UNDERSCORE_POINTER, 23},
+    {"_FP", KIND_UNDERSCORE_POINTER, 24},
+    {"_VFP", KIND_UNDERSCORE_POINTER, 25},
+    {"SP", KIND_SFR, 0x81},
+    {"DPL", KIND_SFR, 0x82},
+    {"DPH", KIND_SFR, 0x83},
+    {"PSW", KIND_SFR, 0xD0},
+    {"B", KIND_SFR, 0xF0},
+};
+
+struct LookupResult {
+  enum Found { NONE, PREDEFINED, USER };
+  Found found = NONE;
+  const RegisterRecord* predefined = nullptr;  // the row, for PREDEFINED
+  ChainNode* node = nullptr;                   // for USER
+};
+constexpr LookupResult::Found NONE = LookupResult::NONE;
+constexpr LookupResult::Found PREDEFINED = LookupResult::PREDEFINED;
+constexpr LookupResult::Found USER = LookupResult::USER;
+
+// Both start at 0 and hold what the register data file's header will say;
+// user registers are added as they are defined, the predefined ones by the
+// writer.
+struct RegisterTotals {
+  std::uint32_t register_count = 0;
+  std::uint32_t name_bytes = 0;
+};
+extern RegisterTotals register_totals;
+
+// A name adds its length plus 2 to name_bytes: the '$' before it and the NUL
+// after it in the file.
+constexpr std::uint32_t NAME_ENTRY_OVERHEAD = 2;
+
+void reset_totals();
+
+// Adds one register to the totals.  Ends the run with a FATAL report when the
+// header's 32-bit fields could no longer hold them, the predefined registers
+// included.
+void add_to_totals(const char* name);
+
+// Bucket 0 to 264 of a name.
+std::size_t hash_name(const char* name);
+
+LookupResult lookup_register(const char* name);
+
+// Hangs a filled-in user record at the tail of its chain and adds it to the
+// totals; does not look for duplicates.  FATAL "out of memory" when no chain
+// node can be had.
+void add_register(RegisterRecord* record);
+
+// The head of a bucket's chain, or null (for visiting and tests).
+const ChainNode* chain_head(std::size_t bucket);
+
+// Visits every register in file order: the predefined ones in table order,
+// then the user registers bucket by bucket, each chain from head to tail.
+template <typename Visitor>
+void visit_registers(Visitor&& visit) {
+  for (const RegisterRecord& record : PREDEFINED_REGISTERS) visit(record);
+  for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket)
+    for (const ChainNode* node = chain_head(bucket); node; node = node->next)
+      visit(*node->record);
+}
+
+// Empties the chains and the index and resets the totals (for tests); the
+// storage pools keep what they hold.
+void clear_register_table();
+
+#endif

@@ -1,0 +1,39 @@
+// The address word of a definition line: a number with an optional radix
+// suffix, and the address ranges of SFRs and SFR bits.
+#ifndef SFRTAB_READER_NUMBER_H
+#define SFRTAB_READER_NUMBER_H
+
+#include <cstdint>
+
+#include "table/register_table.h"
+
+// SFRs and SFR bits both live in the upper half of the 8051's direct
+// address space.
+constexpr std::uint16_t SFR_ADDRESS_FIRST = 0x80;
+constexpr std::uint16_t SFR_ADDRESS_LAST = 0xFF;
+
+// The string-to-long conversion of a C library whose long is 32 bits wide,
+// whatever this platform's long is: leading white space (blank, tab, line
+// feed, vertical tab, form feed, carriage return), an optional sign, in
+// radix 16 an optional 0x or 0X, then the digits of the radix (letters in
+// either case).  A magnitude of 2^31 or more saturates to 2147483647, or to
+// -2147483647 after a '-'.  *end is set to the first character not taken;
+// to text itself when no digit was found.  radix is 2 to 36.
+std::int32_t string_to_long(const char* text, const char** end, int radix);
+
+// Converts word by its last character (B or Y binary, O octal, D or T
+// decimal, H hex, none of these: decimal without suffix), removing the
+// suffix from word in place.  On success *value is the number cut to its low
+// 16 bits.  ERROR "invalid value %s", with the word as it stands without its
+// suffix, when the conversion stops before the word's end.
+bool parse_number(char* word, std::uint16_t* value);
+
+bool check_sfr_address(std::uint16_t value);
+bool check_sfrbit_address(std::uint16_t value);
+
+// parse_number, then the range check of the record's kind (its low three
+// bits): ERROR "invalid SFR-address" or "invalid SFRBIT-address" when the
+// value is outside 80H to 0FFH.  On success the value is stored in record.
+bool parse_address(char* word, RegisterRecord* record);
+
+#endif

@@ -1,0 +1,30 @@
+#include "tokenizer.h"
+
+#include <cstring>
+
+namespace {
+
+bool ends_word(char c) {
+  return c == '\0' || std::strchr(TOKEN_SEPARATORS, c) != nullptr;
+}
+
+char fold_to_upper(char c) {
+  // Only ASCII letters: bytes 128 to 255 and every other character stay as
+  // they are, whatever the locale says.
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::size_t next_token(const char* position, char (&token)[LINE_BUFFER_SIZE]) {
+  std::size_t blanks = 0;
+  while (position[blanks] == ' ' || position[blanks] == '\t') ++blanks;
+  const char* word = position + blanks;
+  std::size_t length = 0;
+  while (!ends_word(word[length])) {
+    token[length] = fold_to_upper(word[length]);
+    ++length;
+  }
+  token[length] = '\0';
+  return blanks + length;
+}

@@ -25,6 +25,7 @@
 
 constexpr std::uint16_t REGFILE_MAGIC = 0x5151;
 constexpr std::uint8_t REGFILE_VERSION = 2;
+constexpr std::size_t REGFILE_VERSION_OFFSET = 2;
 constexpr std::size_t REGFILE_HEADER_SIZE = 11;
 constexpr std::size_t REGFILE_COUNT_OFFSET = 3;
 constexpr std::size_t REGFILE_NAME_BYTES_OFFSET = 7;

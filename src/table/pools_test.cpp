@@ -1,1 +1,76 @@
+#include "table/pools.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class PoolsTest : public testing::Test {
+ protected:
+  void SetUp() override { reset_pools(); }
+  void TearDown() override { reset_pools(); }
+};
+
+TEST_F(PoolsTest, FirstNameTakesABlock) {
+  EXPECT_EQ(pool_usage().string_blocks, 0u);
+  const char* copy = intern_name("P1");
+  EXPECT_STREQ(copy, "P1");
+  EXPECT_EQ(pool_usage().string_blocks, 1u);
+  EXPECT_EQ(pool_usage().string_bytes_left, POOL_BLOCK_SIZE - 3);
+}
+
+TEST_F(PoolsTest, EqualTextsAreCopiedEachTime) {
+  const char* first = intern_name("P1");
+  const char* second = intern_name("P1");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second, first + 3);  // packed one after another
+}
+
+TEST_F(PoolsTest, NameThatFillsTheBlockExactlyStaysInIt) {
+  intern_name(std::string(POOL_BLOCK_SIZE - 6, 'X').c_str());  // 5 bytes left
+  ASSERT_EQ(pool_usage().string_bytes_left, 5u);
+  intern_name("ABCD");
+  EXPECT_EQ(pool_usage().string_blocks, 1u);
+  EXPECT_EQ(pool_usage().string_bytes_left, 0u);
+}
+
+TEST_F(PoolsTest, NameThatDoesNotFitStartsANewBlock) {
+  intern_name(std::string(POOL_BLOCK_SIZE - 6, 'X').c_str());  // 5 bytes left
+  const char* copy = intern_name("ABCDE");
+  EXPECT_STREQ(copy, "ABCDE");
+  EXPECT_EQ(pool_usage().string_blocks, 2u);
+  EXPECT_EQ(pool_usage().string_bytes_left, POOL_BLOCK_SIZE - 6);
+}
+
+TEST_F(PoolsTest, LongestLineFitsAFreshBlockWhole) {
+  intern_name("P1");
+  std::string longest(201, 'N');
+  const char* copy = intern_name(longest.c_str());
+  EXPECT_EQ(copy, longest);
+  EXPECT_EQ(pool_usage().string_blocks, 1u);
+}
+
+TEST_F(PoolsTest, TextLongerThanABlockGetsABlockOfItsOwn) {
+  std::string huge(POOL_BLOCK_SIZE * 3, 'H');
+  EXPECT_EQ(intern_name(huge.c_str()), huge);
+  EXPECT_EQ(intern_name("P1"), std::string("P1"));
+}
+
+TEST_F(PoolsTest, RecordAndNodePoolsTakeBlocksOf256SlotsIndependently) {
+  RegisterRecord* first = new_record();
+  for (std::size_t i = 1; i < POOL_BLOCK_SLOTS; ++i) {
+    RegisterRecord* slot = new_record();
+    EXPECT_EQ(slot, first + i);  // one block, handed out in order
+  }
+  EXPECT_EQ(pool_usage().record_blocks, 1u);
+  EXPECT_EQ(pool_usage().node_blocks, 0u);
+  new_record();  // the 257th
+  EXPECT_EQ(pool_usage().record_blocks, 2u);
+  new_node();
+  EXPECT_EQ(pool_usage().node_blocks, 1u);
+  EXPECT_EQ(pool_usage().record_blocks, 2u);
+}
+
+}  // namespace

@@ -42,6 +42,7 @@ mode_t plain_create_mode() {
 Replacement plan_replacement(const char* name) {
   Replacement plan;
   struct stat target;
+  if (!*name) return plan;  // no file to replace: the open reports it
   if (stat(name, &target) == 0) {
     if (!S_ISREG(target.st_mode)) return plan;
     char resolved[PATH_MAX];

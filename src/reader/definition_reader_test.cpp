@@ -350,18 +350,31 @@ ssize_t read_then_fail(void* cookie, char* buffer, std::size_t size) {
   return static_cast<ssize_t>(length);
 }
 
+// Reports go to standard error, where a death test sees them.
+class DefinitionReaderDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_run_state();
+    clear_register_table();
+    reset_pools();
+    clear_user_abort();
+    run_state.report_stream = stderr;
+    run_state.current_file = "regs.def";
+    run_state.current_pass = 1;
+  }
+  void TearDown() override {
+    reset_run_state();
+    clear_register_table();
+  }
+};
+
 void read_failing_stream(const char* text, bool interrupting) {
   static FailingSource source;
   source = {text, interrupting};
   std::FILE* stream = fopencookie(&source, "r", {read_then_fail, nullptr,
                                                  nullptr, nullptr});
-  run_state.report_stream = stderr;
-  run_state.current_file = "regs.def";
-  run_state.current_pass = 1;
   read_definition_stream(stream);
 }
-
-using DefinitionReaderDeathTest = DefinitionReader;
 
 TEST_F(DefinitionReaderDeathTest, EndsTheRunWhenReadingFails) {
   // Lines read completely are processed; the partial line is not.
@@ -405,9 +418,7 @@ TEST_F(DefinitionReaderDeathTest, ReportsADirectoryAsAReadError) {
   ASSERT_NE(stream, nullptr);  // opening a directory succeeds, reading fails
   EXPECT_EXIT(
       {
-        run_state.report_stream = stderr;
         run_state.current_file = "d";
-        run_state.current_pass = 1;
         read_definition_stream(stream);
       },
       ::testing::ExitedWithCode(1), "^FATAL: d, line 1: read error\n$");

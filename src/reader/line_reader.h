@@ -23,8 +23,9 @@ struct LineReader {
   std::FILE* stream = nullptr;
   std::size_t next = 0;
   std::size_t filled = 0;
-  enum { READING, ENDED, FAILED } state = READING;  // ENDED: end of file or
-                                                    // Ctrl-Z, no more reads
+  // ENDED by the end of the file or a Ctrl-Z, FAILED by a failed read; no
+  // read is made after either.
+  enum { READING, ENDED, FAILED } state = READING;
   unsigned char chunk[READ_CHUNK_SIZE];
 };
 

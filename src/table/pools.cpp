@@ -9,8 +9,9 @@
 
 namespace {
 
-// Every block ever taken, so that memory checkers see it as still reachable.
-std::vector<void*> all_blocks;
+// Every block ever taken, so that leak checkers see it as still reachable.
+// The list itself is never destroyed: it must outlive the checks made at exit.
+std::vector<void*>& all_blocks = *new std::vector<void*>;
 
 void* take_block(std::size_t bytes, const char* failure_message) {
   void* block = std::malloc(bytes);

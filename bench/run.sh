@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Times sfrtab on generated definition files of 1k to 10M definitions against
+# `wc -l` over the same file twice (what the two reading passes cannot do
+# without), sfrdump on the 1M-register output, and one run on a bundled
+# definition file against /bin/true.  Prints markdown tables for
+# bench/RESULTS.md.
+#
+#   bench/run.sh [BUILD_DIR [WORK_DIR]]
+#
+# BUILD_DIR (default build/) must hold sfrtab, gen_definitions and
+# measure_runs; sfrdump is timed when it is there.  WORK_DIR (default
+# BUILD_DIR/bench-data) keeps the generated files, which are made once, and
+# the outputs.  SIZES, REPEATS and STARTUP_REPEATS override the defaults
+# below.  Times are medians of REPEATS runs; memory is the largest peak
+# resident set of any run.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+work=${2:-$build/bench-data}
+sizes=${SIZES:-1000 100000 1000000 10000000}
+repeats=${REPEATS:-5}
+startup_repeats=${STARTUP_REPEATS:-2000}
+bundled=$root/defs/8052.def
+
+for tool in sfrtab gen_definitions measure_runs; do
+  [[ -x $build/$tool ]] || { echo "run.sh: no $build/$tool; build first" >&2; exit 1; }
+done
+mkdir -p "$work"
+
+# measure REPEATS COMMAND... -> sets wall user sys rss_mib
+measure() {
+  local line
+  line=$("$build/measure_runs" "$@")
+  wall=$(sed 's/.*wall=\([^ ]*\).*/\1/' <<<"$line")
+  user=$(sed 's/.*user=\([^ ]*\).*/\1/' <<<"$line")
+  sys=$(sed 's/.*sys=\([^ ]*\).*/\1/' <<<"$line")
+  rss_mib=$(sed 's/.*maxrss_kib=\([^ ]*\).*/\1/' <<<"$line" | awk '{printf "%.1f", $1 / 1024}')
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "Machine: $(nproc) cores, $(uname -sr), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Compiler flags: see $build/CMakeCache.txt (CMAKE_BUILD_TYPE=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"))"
+echo
+echo "| definitions | file MiB | sfrtab wall s | user s | sys s | peak MiB | wc -l x2 wall s | sfrtab / wc |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+declare -A sfrtab_wall
+for n in $sizes; do
+  input=$work/defs-$n.def
+  output=$work/reg-$n.dat
+  if [[ ! -s $input ]]; then
+    "$build/gen_definitions" "$n" >"$input.tmp" && mv "$input.tmp" "$input"
+  fi
+  cat "$input" >/dev/null  # into the page cache before anything is timed
+  r=$repeats
+  (( n >= 10000000 && r > 3 )) && r=3
+  measure "$r" "$build/sfrtab" "$input" -o "$output"
+  sfrtab_wall[$n]=$wall
+  row="| $n | $(du -m "$input" | cut -f1) | $wall | $user | $sys | $rss_mib"
+  measure "$r" wc -l "$input" "$input"
+  echo "$row | $wall | $(ratio "${sfrtab_wall[$n]}" "$wall") |"
+done
+echo
+if [[ -n ${sfrtab_wall[1000000]:-} && -n ${sfrtab_wall[10000000]:-} ]]; then
+  echo "time(10M) / time(1M) = $(ratio "${sfrtab_wall[10000000]}" "${sfrtab_wall[1000000]}")"
+  echo
+fi
+
+if [[ -x $build/sfrdump && -n ${sfrtab_wall[1000000]:-} ]]; then
+  measure "$repeats" "$build/sfrdump" "$work/reg-1000000.dat"
+  echo "sfrdump on the 1M-register file: wall $wall s, user $user s, peak $rss_mib MiB;" \
+       "sfrdump / sfrtab = $(ratio "$wall" "${sfrtab_wall[1000000]}")"
+  echo
+fi
+
+# Without the bundled file, a generated one of the same size stands in.
+if [[ ! -f $bundled ]]; then
+  bundled=$work/defs-100.def
+  "$build/gen_definitions" 100 >"$bundled"
+fi
+measure "$startup_repeats" /bin/true
+true_wall=$wall true_user=$user true_sys=$sys true_rss=$rss_mib
+measure "$startup_repeats" "$build/sfrtab" "$bundled" -o "$work/reg-bundled.dat"
+echo "| $startup_repeats runs, median | wall s | user s | sys s | peak MiB |"
+echo "|---|---:|---:|---:|---:|"
+echo "| /bin/true | $true_wall | $true_user | $true_sys | $true_rss |"
+echo "| sfrtab ${bundled#"$root/"} | $wall | $user | $sys | $rss_mib |"
+echo
+echo "sfrtab / true = $(ratio "$wall" "$true_wall")"
+echo
+echo "Outputs (sha256):"
+(cd "$work" && sha256sum reg-*.dat)

@@ -1,0 +1,33 @@
+// The command line of sfrdump.
+#ifndef SFRTAB_DUMP_DUMP_OPTIONS_H
+#define SFRTAB_DUMP_DUMP_OPTIONS_H
+
+#include <cstdio>
+#include <vector>
+
+enum class DumpMode { ROWS, MAP, DEFINITIONS };
+
+struct DumpOptions {
+  enum Action { DUMP, HELP, VERSION };
+  Action action = DUMP;
+  DumpMode mode = DumpMode::ROWS;
+  std::vector<const char*> files;
+};
+
+// Exit status of a usage error.
+constexpr int USAGE_STATUS = 2;
+
+// Reads the arguments after the program's name, options and files in any
+// order, as GNU programs do: "--help" or "--version" ends the reading where
+// it stands, "--" makes every later argument a file, "-" is a file.  Answers
+// false after writing the usage error to err: an unknown option, "--map"
+// together with "--def", or no file at all.
+bool parse_dump_options(int argc, char** argv, DumpOptions& options,
+                        std::FILE* err);
+
+// The texts of "--help" and "--version"; each answers false when out
+// refuses a write.
+bool print_dump_help(std::FILE* out);
+bool print_dump_version(std::FILE* out);
+
+#endif

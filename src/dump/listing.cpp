@@ -1,0 +1,278 @@
+#include "listing.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "reader/line_reader.h"
+#include "table/register_table.h"
+
+namespace {
+
+constexpr unsigned SFR_FIRST = 0x80;
+constexpr unsigned SFR_LAST = 0xFF;
+constexpr std::size_t SFR_COUNT = SFR_LAST - SFR_FIRST + 1;
+constexpr unsigned SFR_ROW_MASK = 0xF8;  // a bit's byte; also the map's rows
+constexpr unsigned BIT_NUMBER_MASK = 0x07;
+
+// Names are aligned up to this width; a longer one pushes its own line out
+// rather than widening every line.
+constexpr std::size_t NAME_COLUMN_MAX = 16;
+constexpr std::size_t KIND_COLUMN = 18;      // "UNDERSCORE_POINTER"
+constexpr std::size_t VALUE_COLUMN = 6;      // right-aligned, with its gap
+constexpr std::size_t DIRECTIVE_COLUMN = 4;  // "DATA"
+
+constexpr std::size_t MAP_LABEL_COLUMN = 5;  // "80H" and a gap
+constexpr std::size_t MAP_CELL_WIDTH = 8;
+constexpr std::size_t MAP_COLUMN = MAP_CELL_WIDTH + 1;
+constexpr unsigned MAP_COLUMNS = 8;
+// Marks the column of the addresses that are multiples of 8, the SFRs whose
+// bits have addresses of their own.
+constexpr char BIT_ADDRESSABLE_MARK = '*';
+
+bool is_sfr_address(unsigned value) {
+  return value >= SFR_FIRST && value <= SFR_LAST;
+}
+
+void pad(std::string& text, std::size_t size) {
+  if (text.size() < size) text.append(size - text.size(), ' ');
+}
+
+void append_right(std::string& text, std::string_view field,
+                  std::size_t width) {
+  if (field.size() < width) text.append(width - field.size(), ' ');
+  text.append(field);
+}
+
+bool put_line(std::string& line, std::FILE* out) {
+  line += '\n';
+  return std::fwrite(line.data(), 1, line.size(), out) == line.size();
+}
+
+std::size_t name_column(const RegfileContents& contents, std::size_t first) {
+  std::size_t width = 0;
+  for (std::size_t i = first; i < contents.registers.size(); ++i)
+    width = std::max(width, contents.registers[i].name.size());
+  return std::min(width, NAME_COLUMN_MAX);
+}
+
+// The first SFR in file order at each address; empty where there is none.
+using SfrNames = std::array<std::string_view, SFR_COUNT>;
+
+SfrNames first_sfr_names(const RegfileContents& contents) {
+  SfrNames names;
+  for (const RegfileRegister& record : contents.registers)
+    if (record.kind == KIND_SFR && is_sfr_address(record.value) &&
+        names[record.value - SFR_FIRST].empty())
+      names[record.value - SFR_FIRST] = record.name;
+  return names;
+}
+
+void append_bit_owner(std::string& line, unsigned bit_address,
+                      const SfrNames& names) {
+  unsigned byte = bit_address & SFR_ROW_MASK;
+  std::string_view owner = names[byte - SFR_FIRST];
+  if (owner.empty())
+    append_assembler_hex(line, byte);
+  else
+    line.append(owner);
+  line += '.';
+  line += static_cast<char>('0' + (bit_address & BIT_NUMBER_MASK));
+}
+
+struct RowLayout {
+  std::size_t position_width;
+  std::size_t name_width;
+};
+
+void append_row(std::string& line, std::size_t index,
+                const RegfileRegister& record, const RowLayout& layout,
+                const SfrNames& names) {
+  append_right(line, std::to_string(index + 1), layout.position_width);
+  line += "  ";
+  line.append(record.name);
+  pad(line, layout.position_width + 2 + layout.name_width);
+  line += "  ";
+  std::size_t kind_start = line.size();
+  line += kind_name(record.kind);
+  pad(line, kind_start + KIND_COLUMN);
+  std::string value;
+  append_assembler_hex(value, record.value);
+  append_right(line, value, VALUE_COLUMN);
+  if (record.kind == KIND_SFRBIT && is_sfr_address(record.value)) {
+    line += "  ";
+    append_bit_owner(line, record.value, names);
+  }
+}
+
+}  // namespace
+
+const char* kind_name(std::uint8_t kind) {
+  switch (kind) {
+    case KIND_CORE:
+      return "CORE";
+    case KIND_BANK:
+      return "BANK";
+    case KIND_SFR:
+      return "SFR";
+    case KIND_SFRBIT:
+      return "SFRBIT";
+    case KIND_POINTER:
+      return "POINTER";
+    case KIND_UNDERSCORE_POINTER:
+      return "UNDERSCORE_POINTER";
+    default:
+      return "?";
+  }
+}
+
+void append_assembler_hex(std::string& text, unsigned value) {
+  char digits[16];
+  int length = std::snprintf(digits, sizeof digits, "%02X", value);
+  if (digits[0] > '9') text += '0';
+  text.append(digits, static_cast<std::size_t>(length));
+  text += 'H';
+}
+
+bool print_register_rows(const RegfileContents& contents, std::FILE* out) {
+  const RowLayout layout = {std::to_string(contents.registers.size()).size(),
+                            name_column(contents, 0)};
+  const SfrNames names = first_sfr_names(contents);
+  std::string line;
+  for (std::size_t i = 0; i < contents.registers.size(); ++i) {
+    line.clear();
+    append_row(line, i, contents.registers[i], layout, names);
+    if (!put_line(line, out)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A name too long for a map cell is broken into pieces; every piece but the
+// last ends in '-', which no name holds, so a broken name cannot pass for
+// two.
+struct MapPiece {
+  std::string_view text;
+  bool continued;
+};
+using MapCell = std::vector<MapPiece>;
+
+void add_pieces(MapCell& cell, std::string_view name) {
+  while (name.size() > MAP_CELL_WIDTH) {
+    cell.push_back({name.substr(0, MAP_CELL_WIDTH - 1), true});
+    name.remove_prefix(MAP_CELL_WIDTH - 1);
+  }
+  cell.push_back({name, false});
+}
+
+std::vector<MapCell> map_cells(const RegfileContents& contents) {
+  std::vector<MapCell> cells(SFR_COUNT);
+  for (const RegfileRegister& record : contents.registers)
+    if (record.kind == KIND_SFR && is_sfr_address(record.value))
+      add_pieces(cells[record.value - SFR_FIRST], record.name);
+  return cells;
+}
+
+void append_cell_text(std::string& line, unsigned column, std::string_view text,
+                      bool continued) {
+  pad(line, MAP_LABEL_COLUMN + column * MAP_COLUMN);
+  line.append(text);
+  if (continued) line += '-';
+}
+
+bool print_map_header(std::string& line, std::FILE* out) {
+  line.clear();
+  for (unsigned column = 0; column < MAP_COLUMNS; ++column) {
+    pad(line, MAP_LABEL_COLUMN + column * MAP_COLUMN);
+    line += '+';
+    line += static_cast<char>('0' + column);
+    if (column == 0) line += BIT_ADDRESSABLE_MARK;
+  }
+  return put_line(line, out);
+}
+
+// One row of the map: as many lines as its fullest cell has pieces.
+bool print_map_row(const MapCell* cells, unsigned address, std::string& line,
+                   std::FILE* out) {
+  std::size_t height = 1;
+  for (unsigned column = 0; column < MAP_COLUMNS; ++column)
+    height = std::max(height, cells[column].size());
+  for (std::size_t piece = 0; piece < height; ++piece) {
+    line.clear();
+    if (piece == 0) {
+      char label[8];
+      std::snprintf(label, sizeof label, "%02XH", address);
+      line += label;
+    }
+    for (unsigned column = 0; column < MAP_COLUMNS; ++column)
+      if (piece < cells[column].size())
+        append_cell_text(line, column, cells[column][piece].text,
+                         cells[column][piece].continued);
+    if (!put_line(line, out)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool print_sfr_map(const RegfileContents& contents, std::FILE* out) {
+  const std::vector<MapCell> cells = map_cells(contents);
+  std::string line;
+  if (!print_map_header(line, out)) return false;
+  for (unsigned address = SFR_FIRST; address <= SFR_LAST;
+       address += MAP_COLUMNS)
+    if (!print_map_row(&cells[address - SFR_FIRST], address, line, out))
+      return false;
+  line.assign(1, BIT_ADDRESSABLE_MARK);
+  line += " bit-addressable";
+  return put_line(line, out);
+}
+
+bool check_definable(const RegfileContents& contents, RegfileProblem& problem) {
+  for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i) {
+    const RegfileRegister& record = contents.registers[i];
+    if (record.kind == KIND_SFR || record.kind == KIND_SFRBIT) continue;
+    problem.offset = register_entry_offset(contents, i);
+    problem.what = "register '" + std::string(record.name) + "' has kind " +
+                   kind_name(record.kind) + ", which no definition line gives";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Aligned when the line fits; a line that would be too long for sfrtab is
+// written as short as a definition line can be, with the value in decimal.
+void append_definition(std::string& line, const RegfileRegister& record,
+                       std::size_t name_width) {
+  const char* directive = record.kind == KIND_SFR ? "DATA" : "BIT";
+  line.append(record.name);
+  pad(line, name_width);
+  line += ' ';
+  line += directive;
+  pad(line, std::max(name_width, record.name.size()) + 1 + DIRECTIVE_COLUMN);
+  line += ' ';
+  append_assembler_hex(line, record.value);
+  if (line.size() <= MAX_LINE_LENGTH) return;
+  line.assign(record.name);
+  line += ' ';
+  line += directive;
+  line += ' ';
+  line += std::to_string(record.value);
+}
+
+}  // namespace
+
+bool print_definitions(const RegfileContents& contents, std::FILE* out) {
+  const std::size_t name_width = name_column(contents, PREDEFINED_COUNT);
+  std::string line;
+  for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i) {
+    line.clear();
+    append_definition(line, contents.registers[i], name_width);
+    if (!put_line(line, out)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,41 @@
+// The three ways sfrdump shows a register data file: rows in file order, the
+// SFR map, and the user registers as a definition file.
+#ifndef SFRTAB_DUMP_LISTING_H
+#define SFRTAB_DUMP_LISTING_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "regfile/regfile_reader.h"
+
+// CORE, BANK, SFR, SFRBIT, POINTER or UNDERSCORE_POINTER.
+const char* kind_name(std::uint8_t kind);
+
+// Appends value as the 8051 assembler writes hex: at least two digits, a
+// leading 0 when the first digit is a letter, the suffix H (05H, 81H, 0D0H).
+void append_assembler_hex(std::string& text, unsigned value);
+
+// One row per register in file order: position (from 1), name, kind, value,
+// and for an SFR bit the SFR and bit number it stands for (PSW.7), the SFR
+// given by its address (0C8H.1) when the file names none there.  Answers
+// false as soon as out refuses a write.
+bool print_register_rows(const RegfileContents& contents, std::FILE* out);
+
+// The SFRs at 80H to FFH, a row of eight addresses for each of 80H, 88H, ...
+// F8H, every name at an address stacked in its cell, the bit-addressable
+// column marked; at most 76 columns wide.  Answers false as soon as out
+// refuses a write.
+bool print_sfr_map(const RegfileContents& contents, std::FILE* out);
+
+// Answers false with the register's entry when a user register has a kind
+// that no definition line can give (only SFRs and SFR bits can be defined).
+bool check_definable(const RegfileContents& contents, RegfileProblem& problem);
+
+// The user registers, those after the predefined ones, as definition lines
+// in file order: read by sfrtab in this order they land in the same chains,
+// so the file it writes is the same byte for byte.  Answers false as soon as
+// out refuses a write.  The registers must have passed check_definable.
+bool print_definitions(const RegfileContents& contents, std::FILE* out);
+
+#endif

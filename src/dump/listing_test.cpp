@@ -1,0 +1,151 @@
+#include "dump/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "table/register_table.h"
+
+namespace {
+
+using Printer = bool (*)(const RegfileContents&, std::FILE*);
+
+std::string listing_of(Printer print, const RegfileContents& contents) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  EXPECT_TRUE(print(contents, out));
+  std::fclose(out);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
+
+RegfileContents with_predefined(std::vector<RegfileRegister> user) {
+  RegfileContents contents;
+  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
+    contents.registers.push_back({record.name, record.kind, record.value});
+  contents.registers.insert(contents.registers.end(), user.begin(), user.end());
+  return contents;
+}
+
+TEST(Listing, AssemblerHex) {
+  const struct {
+    unsigned value;
+    const char* text;
+  } cases[] = {
+      {0, "00H"},     {5, "05H"},     {0x19, "19H"},     {0x81, "81H"},
+      {0xD0, "0D0H"}, {0xFF, "0FFH"}, {0x1234, "1234H"}, {0xF000, "0F000H"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    append_assembler_hex(text, c.value);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(Listing, RowsNameEveryKindAndTheSfrOfEachBit) {
+  RegfileContents contents;
+  contents.registers = {
+      {"A", KIND_CORE, 0},
+      {"DPTR", KIND_POINTER, 2},
+      {"R0", KIND_BANK, 7},
+      {"_VFP", KIND_UNDERSCORE_POINTER, 25},
+      {"PSW", KIND_SFR, 0xD0},
+      {"CY", KIND_SFRBIT, 0xD7},   // bit of a predefined SFR
+      {"IT0", KIND_SFRBIT, 0x88},  // of an SFR that comes later in the file
+      {"TCON", KIND_SFR, 0x88},
+      {"TCON2", KIND_SFR, 0x88},      // an alias: the bit keeps the first name
+      {"XB", KIND_SFRBIT, 0xC1},      // no SFR at 0C0H
+      {"LOWBIT", KIND_SFRBIT, 0x20},  // not an SFR bit: no byte and bit
+      {"FAR", KIND_SFR, 0x1234},
+      {"A_NAME_OF_18_CHARS", KIND_SFR, 0xE0},
+  };
+  EXPECT_EQ(listing_of(print_register_rows, contents),
+            " 1  A                 CORE                 00H\n"
+            " 2  DPTR              POINTER              02H\n"
+            " 3  R0                BANK                 07H\n"
+            " 4  _VFP              UNDERSCORE_POINTER   19H\n"
+            " 5  PSW               SFR                 0D0H\n"
+            " 6  CY                SFRBIT              0D7H  PSW.7\n"
+            " 7  IT0               SFRBIT               88H  TCON.0\n"
+            " 8  TCON              SFR                  88H\n"
+            " 9  TCON2             SFR                  88H\n"
+            "10  XB                SFRBIT              0C1H  0C0H.1\n"
+            "11  LOWBIT            SFRBIT               20H\n"
+            "12  FAR               SFR                1234H\n"
+            "13  A_NAME_OF_18_CHARS  SFR                 0E0H\n");
+}
+
+TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
+  RegfileContents contents = with_predefined({
+      {"P0", KIND_SFR, 0x80},
+      {"PCON", KIND_SFR, 0x87},
+      {"T2CON", KIND_SFR, 0xC8},
+      {"TIMER2CONTROL", KIND_SFR, 0xC8},  // an alias, broken in two
+      {"T2MOD", KIND_SFR, 0xC9},
+      {"C2", KIND_SFR, 0xC8},
+      {"CY", KIND_SFRBIT, 0xD7},  // bits are not in the map
+      {"FAR", KIND_SFR, 0x1234},  // nor is what lies outside 80H-FFH
+      {"LAST", KIND_SFR, 0xFF},
+  });
+  EXPECT_EQ(listing_of(print_sfr_map, contents),
+            "     +0*      +1       +2       +3       +4       +5       +6"
+            "       +7\n"
+            "80H  P0       SP       DPL      DPH                          "
+            "       PCON\n"
+            "88H\n"
+            "90H\n"
+            "98H\n"
+            "A0H\n"
+            "A8H\n"
+            "B0H\n"
+            "B8H\n"
+            "C0H\n"
+            "C8H  T2CON    T2MOD\n"
+            "     TIMER2C-\n"
+            "     ONTROL\n"
+            "     C2\n"
+            "D0H  PSW\n"
+            "D8H\n"
+            "E0H\n"
+            "E8H\n"
+            "F0H  B\n"
+            "F8H                                                          "
+            "       LAST\n"
+            "* bit-addressable\n");
+}
+
+TEST(Listing, DefinitionsOfTheUserRegistersInFileOrder) {
+  const std::string name_185(185, 'L'), name_191(191, 'M'), name_192(192, 'N');
+  RegfileContents contents = with_predefined({
+      {"CY", KIND_SFRBIT, 0xD7},
+      {"P1", KIND_SFR, 0x90},
+      {name_185, KIND_SFR, 0xD0},  // its aligned line still fits
+      {name_191, KIND_SFR, 0xD0},  // 201 characters with 0D0H
+      {name_192, KIND_SFRBIT, 0xD0},
+      {"T2CONTROLX_12345", KIND_SFR, 0xC8},
+  });
+  EXPECT_EQ(listing_of(print_definitions, contents),
+            "CY               BIT  0D7H\n"
+            "P1               DATA 90H\n" +
+                name_185 + " DATA 0D0H\n" + name_191 + " DATA 208\n" +
+                name_192 + " BIT 208\n" + "T2CONTROLX_12345 DATA 0C8H\n");
+}
+
+TEST(Listing, OnlySfrsAndBitsCanBeDefined) {
+  RegfileProblem problem;
+  EXPECT_TRUE(
+      check_definable(with_predefined({{"P1", KIND_SFR, 0x90}}), problem));
+  RegfileContents contents = with_predefined(
+      {{"P1", KIND_SFR, 0x90}, {"R9", KIND_BANK, 9}, {"X", KIND_CORE, 0}});
+  contents.name_bytes = 145 + 4 + 4 + 3;
+  ASSERT_FALSE(check_definable(contents, problem));
+  EXPECT_EQ(problem.offset, 11u + 156 + 32 * 3);
+  EXPECT_EQ(problem.what,
+            "register 'R9' has kind BANK, which no definition line gives");
+}
+
+}  // namespace

@@ -106,50 +106,6 @@ void append_row(std::string& line, std::size_t index,
   }
 }
 
-}  // namespace
-
-const char* kind_name(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_CORE:
-      return "CORE";
-    case KIND_BANK:
-      return "BANK";
-    case KIND_SFR:
-      return "SFR";
-    case KIND_SFRBIT:
-      return "SFRBIT";
-    case KIND_POINTER:
-      return "POINTER";
-    case KIND_UNDERSCORE_POINTER:
-      return "UNDERSCORE_POINTER";
-    default:
-      return "?";
-  }
-}
-
-void append_assembler_hex(std::string& text, unsigned value) {
-  char digits[16];
-  int length = std::snprintf(digits, sizeof digits, "%02X", value);
-  if (digits[0] > '9') text += '0';
-  text.append(digits, static_cast<std::size_t>(length));
-  text += 'H';
-}
-
-bool print_register_rows(const RegfileContents& contents, std::FILE* out) {
-  const RowLayout layout = {std::to_string(contents.registers.size()).size(),
-                            name_column(contents, 0)};
-  const SfrNames names = first_sfr_names(contents);
-  std::string line;
-  for (std::size_t i = 0; i < contents.registers.size(); ++i) {
-    line.clear();
-    append_row(line, i, contents.registers[i], layout, names);
-    if (!put_line(line, out)) return false;
-  }
-  return true;
-}
-
-namespace {
-
 // A name too long for a map cell is broken into pieces; every piece but the
 // last ends in '-', which no name holds, so a broken name cannot pass for
 // two.
@@ -215,7 +171,67 @@ bool print_map_row(const MapCell* cells, unsigned address, std::string& line,
   return true;
 }
 
+// Aligned when the line fits; a line that would be too long for sfrtab is
+// written as short as a definition line can be, with the value in decimal.
+void append_definition(std::string& line, const RegfileRegister& record,
+                       std::size_t name_width) {
+  const char* directive = record.kind == KIND_SFR ? "DATA" : "BIT";
+  line.append(record.name);
+  pad(line, name_width);
+  line += ' ';
+  line += directive;
+  pad(line, std::max(name_width, record.name.size()) + 1 + DIRECTIVE_COLUMN);
+  line += ' ';
+  append_assembler_hex(line, record.value);
+  if (line.size() <= MAX_LINE_LENGTH) return;
+  line.assign(record.name);
+  line += ' ';
+  line += directive;
+  line += ' ';
+  line += std::to_string(record.value);
+}
+
 }  // namespace
+
+const char* kind_name(std::uint8_t kind) {
+  switch (kind) {
+    case KIND_CORE:
+      return "CORE";
+    case KIND_BANK:
+      return "BANK";
+    case KIND_SFR:
+      return "SFR";
+    case KIND_SFRBIT:
+      return "SFRBIT";
+    case KIND_POINTER:
+      return "POINTER";
+    case KIND_UNDERSCORE_POINTER:
+      return "UNDERSCORE_POINTER";
+    default:
+      return "?";
+  }
+}
+
+void append_assembler_hex(std::string& text, unsigned value) {
+  char digits[16];
+  int length = std::snprintf(digits, sizeof digits, "%02X", value);
+  if (digits[0] > '9') text += '0';
+  text.append(digits, static_cast<std::size_t>(length));
+  text += 'H';
+}
+
+bool print_register_rows(const RegfileContents& contents, std::FILE* out) {
+  const RowLayout layout = {std::to_string(contents.registers.size()).size(),
+                            name_column(contents, 0)};
+  const SfrNames names = first_sfr_names(contents);
+  std::string line;
+  for (std::size_t i = 0; i < contents.registers.size(); ++i) {
+    line.clear();
+    append_row(line, i, contents.registers[i], layout, names);
+    if (!put_line(line, out)) return false;
+  }
+  return true;
+}
 
 bool print_sfr_map(const RegfileContents& contents, std::FILE* out) {
   const std::vector<MapCell> cells = map_cells(contents);
@@ -241,30 +257,6 @@ bool check_definable(const RegfileContents& contents, RegfileProblem& problem) {
   }
   return true;
 }
-
-namespace {
-
-// Aligned when the line fits; a line that would be too long for sfrtab is
-// written as short as a definition line can be, with the value in decimal.
-void append_definition(std::string& line, const RegfileRegister& record,
-                       std::size_t name_width) {
-  const char* directive = record.kind == KIND_SFR ? "DATA" : "BIT";
-  line.append(record.name);
-  pad(line, name_width);
-  line += ' ';
-  line += directive;
-  pad(line, std::max(name_width, record.name.size()) + 1 + DIRECTIVE_COLUMN);
-  line += ' ';
-  append_assembler_hex(line, record.value);
-  if (line.size() <= MAX_LINE_LENGTH) return;
-  line.assign(record.name);
-  line += ' ';
-  line += directive;
-  line += ' ';
-  line += std::to_string(record.value);
-}
-
-}  // namespace
 
 bool print_definitions(const RegfileContents& contents, std::FILE* out) {
   const std::size_t name_width = name_column(contents, PREDEFINED_COUNT);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "driver/diagnostics.h"
 #include "driver/interrupt.h"
@@ -39,9 +41,32 @@ void write_name_entry(const RegisterRecord& record) {
   }
 }
 
-void write_register_entry(const RegisterRecord& record) {
-  put_byte(record.kind);
-  put_word(record.value);
+// The register table's entries, gathered while the names are written: each
+// walk of the chains is a scattered read of every node, record and name, and
+// with a million registers one walk costs more than all of the writing.
+struct EntryBuffer {
+  std::vector<std::uint8_t> bytes;  // kind, value low, value high
+
+  void reserve(std::uint32_t registers) {
+    try {
+      bytes.reserve(std::size_t{registers} * REGFILE_ENTRY_SIZE);
+    } catch (const std::bad_alloc&) {
+      report_fatal("out of memory");
+    }
+  }
+  void add(const RegisterRecord& record) {
+    bytes.push_back(record.kind);
+    bytes.push_back(static_cast<std::uint8_t>(record.value & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(record.value >> 8));
+  }
+};
+
+void write_register_entries(const EntryBuffer& entries) {
+  for (std::size_t at = 0; at < entries.bytes.size(); at += REGFILE_ENTRY_SIZE) {
+    put_byte(entries.bytes[at]);
+    put_word(static_cast<std::uint16_t>(entries.bytes[at + 1] |
+                                        entries.bytes[at + 2] << 8));
+  }
 }
 
 }  // namespace
@@ -67,8 +92,13 @@ void write_register_file(const char* output_name) {
   output = open_output(output_name);
   add_predefined_to_totals();
   write_header();
-  visit_registers(write_name_entry);
-  visit_registers(write_register_entry);
+  EntryBuffer entries;
+  entries.reserve(register_totals.register_count);
+  visit_registers([&entries](const RegisterRecord& record) {
+    write_name_entry(record);
+    entries.add(record);
+  });
+  write_register_entries(entries);
   abort_if_interrupted();
   commit_output();
   output = nullptr;

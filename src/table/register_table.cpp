@@ -50,7 +50,8 @@ std::size_t hash_name(const char* name) {
 LookupResult lookup_register(const char* name) {
   LookupResult result;
   for (const RegisterRecord& record : PREDEFINED_REGISTERS) {
-    if (std::strcmp(record.name, name) == 0) {
+    // Every line looks here first; the first character settles nearly all.
+    if (record.name[0] == name[0] && std::strcmp(record.name, name) == 0) {
       result.found = PREDEFINED;
       result.predefined = &record;
       return result;

@@ -1,6 +1,8 @@
 #include "register_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "driver/diagnostics.h"
@@ -79,6 +81,28 @@ void add_register(RegisterRecord* record) {
 }
 
 const ChainNode* chain_head(std::size_t bucket) { return chain_heads[bucket]; }
+
+void collect_bucket_group(std::size_t first, BucketGroup& group) {
+  const ChainNode* at[VISIT_GROUP_BUCKETS];
+  group.chains = std::min(VISIT_GROUP_BUCKETS, HASH_BUCKETS - first);
+  for (std::size_t chain = 0; chain < group.chains; ++chain) {
+    at[chain] = chain_heads[first + chain];
+    group.records[chain].clear();
+  }
+  try {
+    for (bool stepped = true; stepped;) {
+      stepped = false;
+      for (std::size_t chain = 0; chain < group.chains; ++chain) {
+        if (!at[chain]) continue;
+        group.records[chain].push_back(at[chain]->record);
+        at[chain] = at[chain]->next;
+        stepped = true;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    report_fatal("out of memory");
+  }
+}
 
 void clear_register_table() {
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The codes are written into the register data file.  The address checks look
 // only at the low three bits.
@@ -110,14 +111,35 @@ void add_register(RegisterRecord* record);
 // The head of a bucket's chain, or null (for visiting and tests).
 const ChainNode* chain_head(std::size_t bucket);
 
+// Visiting walks this many neighbouring chains side by side.  Every step
+// along a chain is a read from somewhere else in the node pool; with a
+// million registers one chain waits on memory at each step, sixteen wait
+// together.
+constexpr std::size_t VISIT_GROUP_BUCKETS = 16;
+
+// The records of a group of neighbouring chains, one list per chain.
+struct BucketGroup {
+  std::size_t chains = 0;
+  std::vector<const RegisterRecord*> records[VISIT_GROUP_BUCKETS];
+};
+
+// Fills group with the chains of buckets first, first + 1, ... (fewer than
+// VISIT_GROUP_BUCKETS at the end), each from head to tail.  FATAL "out of
+// memory" when the lists cannot grow.
+void collect_bucket_group(std::size_t first, BucketGroup& group);
+
 // Visits every register in file order: the predefined ones in table order,
 // then the user registers bucket by bucket, each chain from head to tail.
 template <typename Visitor>
 void visit_registers(Visitor&& visit) {
   for (const RegisterRecord& record : PREDEFINED_REGISTERS) visit(record);
-  for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket)
-    for (const ChainNode* node = chain_head(bucket); node; node = node->next)
-      visit(*node->record);
+  BucketGroup group;
+  for (std::size_t first = 0; first < HASH_BUCKETS;
+       first += VISIT_GROUP_BUCKETS) {
+    collect_bucket_group(first, group);
+    for (std::size_t chain = 0; chain < group.chains; ++chain)
+      for (const RegisterRecord* record : group.records[chain]) visit(*record);
+  }
 }
 
 // Empties the chains and the index and resets the totals (for tests); the

@@ -137,8 +137,16 @@ void visit_registers(Visitor&& visit) {
   for (std::size_t first = 0; first < HASH_BUCKETS;
        first += VISIT_GROUP_BUCKETS) {
     collect_bucket_group(first, group);
-    for (std::size_t chain = 0; chain < group.chains; ++chain)
-      for (const RegisterRecord* record : group.records[chain]) visit(*record);
+    for (std::size_t chain = 0; chain < group.chains; ++chain) {
+      const std::vector<const RegisterRecord*>& records = group.records[chain];
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        // The records, and the names they point to, are scattered as well:
+        // ask for them some steps before the visitor needs them.
+        if (i + 16 < records.size()) __builtin_prefetch(records[i + 16]);
+        if (i + 8 < records.size()) __builtin_prefetch(records[i + 8]->name);
+        visit(*records[i]);
+      }
+    }
   }
 }
 

@@ -1,9 +1,9 @@
 #include "name_index.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "driver/diagnostics.h"
 
@@ -12,15 +12,51 @@ namespace {
 // Open addressing with linear probing over a power-of-two table.  The table
 // doubles before it is three quarters full.
 //
-// The name hashes of the slots are kept in an array of their own, 0 marking
-// an empty slot, and a probe reads only that array until a hash agrees.  So
-// a lookup of an unknown name (every line of the first pass) touches neither
-// the node array nor any node, record or name, and doubling the table never
-// reads a name again.  With a million registers those scattered reads cost
-// more than all the rest of a run.
-std::vector<ChainNode*> slots;
-std::vector<std::uint32_t> slot_hashes;
+// A slot keeps the hash of its name beside the node, 0 marking an empty
+// slot, and a probe follows a node only when the hashes agree.  So a lookup
+// of an unknown name (every line of the first pass) reads nothing but the
+// slots, and doubling the table never reads a name again.  With millions of
+// registers each of those scattered reads costs about as much as all the
+// other work on a definition line, so the slot is packed into 12 bytes and
+// one read of it answers a probe.
+struct Slot {
+  std::uint32_t hash;
+  unsigned char node[sizeof(ChainNode*)];  // a pointer, unaligned
+
+  ChainNode* get() const {
+    ChainNode* p;
+    std::memcpy(&p, node, sizeof p);
+    return p;
+  }
+  void set(ChainNode* p, std::uint32_t name_hash) {
+    std::memcpy(node, &p, sizeof p);
+    hash = name_hash;
+  }
+};
+
+Slot* slots = nullptr;
+std::size_t slot_count = 0;
 std::size_t used = 0;
+
+constexpr std::size_t FIRST_SLOT_COUNT = 1024;
+
+// The table gets memory of its own, zero-filled (every slot empty) and, where
+// the system has them, in huge pages: every probe lands on another page, and
+// on small pages a probe of a large table waits for a page-table walk on top
+// of the read itself.
+Slot* map_slots(std::size_t count) {
+  void* memory = mmap(nullptr, count * sizeof(Slot), PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) report_fatal("out of memory");
+#ifdef MADV_HUGEPAGE
+  madvise(memory, count * sizeof(Slot), MADV_HUGEPAGE);  // advice only
+#endif
+  return static_cast<Slot*>(memory);
+}
+
+void unmap_slots(Slot* table, std::size_t count) {
+  if (table) munmap(table, count * sizeof(Slot));
+}
 
 std::uint32_t strong_hash(const char* name) {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
@@ -31,62 +67,54 @@ std::uint32_t strong_hash(const char* name) {
   return folded ? folded : 1;  // 0 is an empty slot
 }
 
-std::size_t slot_mask() { return slots.size() - 1; }
-
 // The slot that holds name, or else the empty slot where it belongs.
-std::size_t probe(const char* name, std::uint32_t hash) {
-  std::size_t i = hash & slot_mask();
-  while (slot_hashes[i] &&
-         (slot_hashes[i] != hash || std::strcmp(slots[i]->record->name, name)))
-    i = (i + 1) & slot_mask();
-  return i;
+Slot& probe(const char* name, std::uint32_t hash) {
+  std::size_t mask = slot_count - 1;
+  std::size_t i = hash & mask;
+  while (slots[i].hash &&
+         (slots[i].hash != hash ||
+          std::strcmp(slots[i].get()->record->name, name) != 0))
+    i = (i + 1) & mask;
+  return slots[i];
 }
 
-void place(ChainNode* node, std::uint32_t hash) {
-  std::size_t i = hash & slot_mask();
-  while (slot_hashes[i]) i = (i + 1) & slot_mask();
-  slots[i] = node;
-  slot_hashes[i] = hash;
+void place(const Slot& moved) {
+  std::size_t mask = slot_count - 1;
+  std::size_t i = moved.hash & mask;
+  while (slots[i].hash) i = (i + 1) & mask;
+  slots[i] = moved;
 }
 
 void grow() {
-  std::vector<ChainNode*> old;
-  std::vector<std::uint32_t> old_hashes;
-  try {
-    old.swap(slots);
-    old_hashes.swap(slot_hashes);
-    std::size_t size = old.empty() ? 1024 : old.size() * 2;
-    slots.assign(size, nullptr);
-    slot_hashes.assign(size, 0);
-  } catch (const std::bad_alloc&) {
-    report_fatal("out of memory");
-  }
-  for (std::size_t i = 0; i < old.size(); ++i)
-    if (old_hashes[i]) place(old[i], old_hashes[i]);
+  Slot* old = slots;
+  std::size_t old_count = slot_count;
+  slot_count = old ? old_count * 2 : FIRST_SLOT_COUNT;
+  slots = map_slots(slot_count);
+  for (std::size_t i = 0; i < old_count; ++i)
+    if (old[i].hash) place(old[i]);
+  unmap_slots(old, old_count);
 }
 
 }  // namespace
 
 ChainNode* index_find(const char* name) {
-  if (slots.empty()) return nullptr;
-  std::size_t i = probe(name, strong_hash(name));
-  return slot_hashes[i] ? slots[i] : nullptr;
+  if (!slots) return nullptr;
+  const Slot& slot = probe(name, strong_hash(name));
+  return slot.hash ? slot.get() : nullptr;
 }
 
 void index_insert(ChainNode* node) {
-  if ((used + 1) * 4 > slots.size() * 3) grow();
+  if ((used + 1) * 4 > slot_count * 3) grow();
   std::uint32_t hash = strong_hash(node->record->name);
-  std::size_t i = probe(node->record->name, hash);
-  if (slot_hashes[i]) return;  // the first definition keeps answering
-  slots[i] = node;
-  slot_hashes[i] = hash;
+  Slot& slot = probe(node->record->name, hash);
+  if (slot.hash) return;  // the first definition keeps answering
+  slot.set(node, hash);
   ++used;
 }
 
 void index_clear() {
-  slots.clear();
-  slots.shrink_to_fit();
-  slot_hashes.clear();
-  slot_hashes.shrink_to_fit();
+  unmap_slots(slots, slot_count);
+  slots = nullptr;
+  slot_count = 0;
   used = 0;
 }

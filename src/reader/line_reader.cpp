@@ -24,14 +24,20 @@ bool fill_chunk(LineReader& reader) {
   return reader.filled > 0;
 }
 
-// The next byte as read from the stream, or NO_BYTE at the end.  Bytes that
-// arrived before a failure are handed out first; the failure is reported
-// when the reader needs a byte beyond them.
-int next_raw_byte(LineReader& reader) {
-  if (reader.next == reader.filled && !fill_chunk(reader)) {
+int next_raw_byte_after_refill(LineReader& reader) {
+  if (!fill_chunk(reader)) {
     if (reader.state == LineReader::FAILED) report_fatal("read error");
     return NO_BYTE;
   }
+  return reader.chunk[reader.next++];
+}
+
+// The next byte as read from the stream, or NO_BYTE at the end.  Bytes that
+// arrived before a failure are handed out first; the failure is reported
+// when the reader needs a byte beyond them.  Kept apart from the refill so
+// that it is inlined: it runs for every byte.
+inline int next_raw_byte(LineReader& reader) {
+  if (reader.next == reader.filled) return next_raw_byte_after_refill(reader);
   return reader.chunk[reader.next++];
 }
 
@@ -41,9 +47,9 @@ int peek_raw_byte(LineReader& reader) {
   return c;
 }
 
-// The next byte after the text-mode rules, or NO_BYTE at the end.
-int next_text_byte(LineReader& reader) {
-  int c = next_raw_byte(reader);
+// The text-mode rules for the two bytes they act on, Ctrl-Z and carriage
+// return, c having just been read.
+int apply_text_mode(LineReader& reader, int c) {
   if (c == CTRL_Z) {
     // Nothing from here on is read or looked at, not even a failure that
     // came with the same chunk.
@@ -52,6 +58,14 @@ int next_text_byte(LineReader& reader) {
     return NO_BYTE;
   }
   if (c == '\r' && peek_raw_byte(reader) == '\n') c = next_raw_byte(reader);
+  return c;
+}
+
+// The next byte after the text-mode rules, or NO_BYTE at the end.  Small
+// enough to be inlined: it runs for every byte.
+inline int next_text_byte(LineReader& reader) {
+  int c = next_raw_byte(reader);
+  if (c == CTRL_Z || c == '\r') return apply_text_mode(reader, c);
   return c;
 }
 

@@ -1,12 +1,20 @@
 #include "tokenizer.h"
 
-#include <cstring>
+#include <array>
 
 namespace {
 
-bool ends_word(char c) {
-  return c == '\0' || std::strchr(TOKEN_SEPARATORS, c) != nullptr;
-}
+// Every character of every line is tested here, so the test is one look-up
+// in a table made from TOKEN_SEPARATORS, not a search of it.
+constexpr std::array<bool, 256> WORD_ENDS = [] {
+  std::array<bool, 256> table{};
+  table['\0'] = true;
+  for (const char* p = TOKEN_SEPARATORS; *p; ++p)
+    table[static_cast<unsigned char>(*p)] = true;
+  return table;
+}();
+
+bool ends_word(char c) { return WORD_ENDS[static_cast<unsigned char>(c)]; }
 
 char fold_to_upper(char c) {
   // Only ASCII letters: bytes 128 to 255 and every other character stay as

@@ -1,5 +1,6 @@
 #include "definition_reader.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -27,10 +28,20 @@ void advance_line_number() {
   if (run_state.current_line < INT32_MAX) ++run_state.current_line;
 }
 
+// Every name of the first pass is checked: one look-up per character in a
+// table made from REGISTER_NAME_CHARACTERS, not a search of it.
+constexpr std::array<bool, 256> IS_NAME_CHARACTER = [] {
+  std::array<bool, 256> table{};
+  for (const char* p = REGISTER_NAME_CHARACTERS; *p; ++p)
+    table[static_cast<unsigned char>(*p)] = true;
+  return table;
+}();
+
 bool is_valid_register_name(const char* name) {
   bool digit_first = name[0] >= '0' && name[0] <= '9';
-  return !digit_first &&
-         name[std::strspn(name, REGISTER_NAME_CHARACTERS)] == '\0';
+  const char* p = name;
+  while (IS_NAME_CHARACTER[static_cast<unsigned char>(*p)]) ++p;
+  return !digit_first && *p == '\0';
 }
 
 // Names are checked in pass 1 only.  The record refers to name, not to a

@@ -84,6 +84,11 @@ TEST_F(RegisterTableTest, LookupTellsPredefinedUserAndUnknownApart) {
   EXPECT_STREQ(psw.predefined->name, "PSW");
   EXPECT_EQ(psw.predefined->value, 0xD0);
   EXPECT_EQ(lookup_register("psw").found, NONE);  // names arrive folded
+  // The longest predefined names, and longer ones that begin like them.
+  EXPECT_EQ(lookup_register("R4567").found, PREDEFINED);
+  EXPECT_EQ(lookup_register("R0123").predefined->value, 19);
+  EXPECT_EQ(lookup_register("R45670").found, NONE);
+  EXPECT_EQ(lookup_register("_VFP_").found, NONE);
   LookupResult user = lookup_register("P1");
   ASSERT_EQ(user.found, USER);
   EXPECT_EQ(user.node->record, p1);

@@ -85,3 +85,9 @@ void reset_pools() {
   records = SlotPool<RegisterRecord>{};
   nodes = SlotPool<ChainNode>{};
 }
+
+void release_pools() {
+  for (void* block : all_blocks) std::free(block);
+  all_blocks.clear();
+  reset_pools();
+}

@@ -37,4 +37,9 @@ PoolUsage pool_usage();
 // (for tests).
 void reset_pools();
 
+// Starts every pool afresh and gives every block back to the heap; nothing
+// handed out before may be used again (for the fuzzer, which reads many
+// files in one process).
+void release_pools();
+
 #endif

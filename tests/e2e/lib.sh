@@ -7,7 +7,8 @@ wait_until_blocked() {
   while [ $tries -lt 1000 ]; do
     state=$(sed -n 's/^[^)]*) \(.\).*/\1/p' /proc/"$pid"/stat 2>/dev/null)
     case $(readlink /proc/"$pid"/exe 2>/dev/null) in
-      */sfrtab) [ "$state" = S ] && return 0 ;;
+      # Under valgrind (.ci/steps/40-valgrind.sh) sfrtab runs as its client.
+      */sfrtab | */memcheck-*-linux) [ "$state" = S ] && return 0 ;;
     esac
     sleep 0.01
     tries=$((tries + 1))

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The whole test suite of the g++ build once more under valgrind memcheck:
+# every test that CTest knows, as CTest would run it, with each program
+# under valgrind.  Unit tests and fuzz replays run as valgrind's client
+# directly; the end-to-end cases get wrappers in place of sfrtab and sfrdump,
+# so that every run of the programs in a case is checked.  A memcheck error
+# or a leak "definitely lost" fails the step (still reachable memory is the
+# pools' by design).
+#
+#   .ci/steps/40-valgrind.sh [BUILD]     (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=$(cd "${1:-build}" && pwd)
+
+if ! command -v valgrind >/dev/null; then
+  echo "== installing valgrind"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends valgrind
+fi
+
+work=$(mktemp -d)
+[ -d "$work" ] || exit 1
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/logs" "$work/results"
+
+# A memcheck error changes the exit status to 99, which no test expects.
+memcheck=$work/bin/memcheck
+{
+  echo '#!/bin/sh'
+  # No gdb server: its shared file cannot be made under a file size limit.
+  echo 'exec valgrind -q --vgdb=no --error-exitcode=99 --leak-check=full \'
+  echo '  --errors-for-leak-kinds=definite --show-leak-kinds=definite \'
+  echo "  --log-file='$work/logs/%p.log' \"\$@\""
+} >"$memcheck"
+for program in sfrtab sfrdump; do
+  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$memcheck" "$build/$program" \
+    >"$work/bin/$program"
+done
+chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump"
+
+# One test: its number, its working folder, its command line as CTest prints
+# it (each argument in double quotes).  The output of a failed test is kept.
+run_test() {
+  local number=$1 dir=$2 command=$3 args
+  eval "args=($command)"
+  if [[ ${args[0]} == */run_case.sh ]]; then
+    args[1]=$work/bin/sfrtab
+    args[2]=$work/bin/sfrdump
+  else
+    args=("$work/bin/memcheck" "${args[@]}")
+  fi
+  if (cd "$dir" && "${args[@]}") >"$work/results/$number.out" 2>&1; then
+    rm "$work/results/$number.out"
+  fi
+}
+export -f run_test
+export work
+
+# Each test as a line: number, working folder, command.
+ctest --test-dir "$build" -N -V | awk '
+  match($0, /^[0-9]+: Test command: /) {
+    n = $1 + 0; command[n] = substr($0, RLENGTH + 1); if (n > last) last = n }
+  match($0, /^[0-9]+: Working Directory: /) {
+    dir[$1 + 0] = substr($0, RLENGTH + 1) }
+  END { for (n = 1; n <= last; n++)
+          if (n in command) printf "%d\t%s\t%s\n", n, dir[n], command[n] }
+' >"$work/tests"
+count=$(wc -l <"$work/tests")
+[ "$count" -gt 0 ] || { echo "no tests found in $build"; exit 1; }
+echo "$count tests under valgrind"
+while IFS=$'\t' read -r number dir command; do
+  printf '%s\0%s\0%s\0' "$number" "$dir" "$command"
+done <"$work/tests" |
+  xargs -0 -r -n 3 -P "$(nproc)" bash -c 'run_test "$@"' _
+
+failed=0
+for result in "$work/results"/*.out; do
+  [ -e "$result" ] || continue
+  number=$(basename "$result" .out)
+  echo "FAILED under valgrind: $(awk -F'\t' -v n="$number" '$1 == n { print $3 }' "$work/tests")"
+  tail -20 "$result"
+  failed=1
+done
+for log in "$work/logs"/*.log; do
+  [ -s "$log" ] || continue
+  echo "valgrind reported ($log):"
+  head -40 "$log"
+  failed=1
+done
+[ $failed = 0 ] && echo "valgrind: $count tests, no error, nothing definitely lost"
+exit $failed

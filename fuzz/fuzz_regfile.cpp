@@ -1,0 +1,85 @@
+// Fuzz target: any bytes as a register data file, through the reader that
+// sfrdump uses and, with sfrdump's listing code built in, through its three
+// listings.
+//
+// Besides memory errors and undefined behaviour it checks:
+// - a file the reader accepts is exactly the encoding of what the reader
+//   answers, byte for byte: nothing is skipped or read twice, and no two
+//   different files read the same;
+// - a rejected file is named with an offset inside it (or at its end) and a
+//   text that says what is wrong.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "regfile/format.h"
+#include "regfile/regfile_reader.h"
+#ifdef SFRTAB_FUZZ_WITH_DUMP
+#include "dump/listing.h"
+#endif
+
+namespace {
+
+void put_little_endian(std::vector<std::uint8_t>& bytes, std::uint32_t value,
+                       int size) {
+  for (int i = 0; i < size; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::vector<std::uint8_t> encode(const RegfileContents& contents) {
+  std::vector<std::uint8_t> bytes;
+  put_little_endian(bytes, REGFILE_MAGIC, 2);
+  bytes.push_back(REGFILE_VERSION);
+  put_little_endian(bytes, static_cast<std::uint32_t>(contents.registers.size()),
+                    4);
+  put_little_endian(bytes, contents.name_bytes, 4);
+  for (const RegfileRegister& record : contents.registers) {
+    bytes.push_back(REGFILE_NAME_PREFIX);
+    bytes.insert(bytes.end(), record.name.begin(), record.name.end());
+    bytes.push_back(0);
+  }
+  for (const RegfileRegister& record : contents.registers) {
+    bytes.push_back(record.kind);
+    put_little_endian(bytes, record.value, 2);
+  }
+  return bytes;
+}
+
+#ifdef SFRTAB_FUZZ_WITH_DUMP
+// The listings go nowhere; what matters is that they get through any file
+// that the reader accepts.
+void run_listings(const RegfileContents& contents) {
+  static std::FILE* sink = std::fopen("/dev/null", "w");
+  fuzz_check(sink != nullptr, "cannot open /dev/null");
+  fuzz_check(print_register_rows(contents, sink), "rows refused");
+  fuzz_check(print_sfr_map(contents, sink), "map refused");
+  RegfileProblem problem;
+  if (check_definable(contents, problem))
+    fuzz_check(print_definitions(contents, sink), "definitions refused");
+  else
+    fuzz_check(problem.offset < contents.name_bytes + REGFILE_HEADER_SIZE +
+                                    REGFILE_ENTRY_SIZE * contents.registers.size(),
+               "definable problem outside the file");
+}
+#endif
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  Bytes bytes(data, size);
+  RegfileContents contents;
+  RegfileProblem problem;
+  if (!parse_register_file(bytes, contents, problem)) {
+    fuzz_check(problem.offset <= size, "problem offset beyond the file");
+    fuzz_check(!problem.what.empty(), "problem without a description");
+    return 0;
+  }
+  fuzz_check(text_of(encode(contents)) == text_of(bytes),
+             "accepted file is not the encoding of what was read");
+#ifdef SFRTAB_FUZZ_WITH_DUMP
+  run_listings(contents);
+#endif
+  return 0;
+}

@@ -6,6 +6,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# clang's libFuzzer and sanitizer runtimes come in a package that clang only
+# recommends.
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' \
+  >"$probe/probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" \
+       -o "$probe/probe" 2>/dev/null; then
+  echo "== installing: libclang-rt-dev"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends libclang-rt-dev
+fi
+
 CXX=clang++ cmake -S . -B build-fuzzers -G Ninja -DSFRTAB_WERROR=ON \
   -DSFRTAB_FUZZ=ON -DSFRTAB_TESTS=OFF
 cmake --build build-fuzzers -j "$(nproc)"

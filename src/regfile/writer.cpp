@@ -31,10 +31,12 @@ void write_header() {
   put_dword(register_totals.name_bytes);
 }
 
+// The program has one thread, so the bytes go out through putc_unlocked: the
+// locking putc costs more than the rest of writing a large file.
 void write_name_entry(const RegisterRecord& record) {
-  std::putc(REGFILE_NAME_PREFIX, output);
+  putc_unlocked(REGFILE_NAME_PREFIX, output);
   std::fputs(record.name, output);
-  std::putc('\0', output);
+  putc_unlocked('\0', output);
   if (std::ferror(output)) {
     abort_if_interrupted();
     report_fatal("write error");
@@ -72,7 +74,7 @@ void write_register_entries(const EntryBuffer& entries) {
 }  // namespace
 
 void put_byte(std::uint8_t byte) {
-  if (std::putc(byte, output) == EOF) {
+  if (putc_unlocked(byte, output) == EOF) {
     abort_if_interrupted();
     report_fatal("write_error");
   }

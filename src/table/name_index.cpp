@@ -38,7 +38,10 @@ Slot* slots = nullptr;
 std::size_t slot_count = 0;
 std::size_t used = 0;
 
-constexpr std::size_t FIRST_SLOT_COUNT = 1024;
+// One page: a run on a file of a few hundred definitions never grows it.
+constexpr std::size_t FIRST_SLOT_COUNT = 256;
+// Smaller tables are left to small pages.
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
 
 // The table gets memory of its own, zero-filled (every slot empty) and, where
 // the system has them, in huge pages: every probe lands on another page, and
@@ -49,7 +52,8 @@ Slot* map_slots(std::size_t count) {
                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) report_fatal("out of memory");
 #ifdef MADV_HUGEPAGE
-  madvise(memory, count * sizeof(Slot), MADV_HUGEPAGE);  // advice only
+  if (count * sizeof(Slot) >= HUGE_PAGE_BYTES)
+    madvise(memory, count * sizeof(Slot), MADV_HUGEPAGE);  // advice only
 #endif
   return static_cast<Slot*>(memory);
 }

@@ -11,14 +11,16 @@
 # measure_runs; sfrdump is timed when it is there.  WORK_DIR (default
 # BUILD_DIR/bench-data) keeps the generated files, which are made once, and
 # the outputs.  SIZES, REPEATS and STARTUP_REPEATS override the defaults
-# below.  Times are medians of REPEATS runs; memory is the largest peak
-# resident set of any run.
+# below; SIZES= times the start-up alone.  COMPARE_WITH=DIR compares every
+# output with the file of the same name in DIR (the WORK_DIR of an earlier
+# run), byte for byte.  Times are medians of REPEATS runs; memory is the
+# largest peak resident set of any run.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 work=${2:-$build/bench-data}
-sizes=${SIZES:-1000 100000 1000000 10000000}
+sizes=${SIZES-1000 100000 1000000 10000000}
 repeats=${REPEATS:-5}
 startup_repeats=${STARTUP_REPEATS:-2000}
 bundled=$root/defs/8052.def
@@ -40,12 +42,15 @@ measure() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-echo "Machine: $(nproc) cores, $(uname -sr), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Machine: $(nproc) cores, $(uname -sr), $(date -u '+%Y-%m-%d %H:%M UTC')," \
+     "load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Compiler flags: see $build/CMakeCache.txt (CMAKE_BUILD_TYPE=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt"))"
 echo
-echo "| definitions | file MiB | sfrtab wall s | user s | sys s | peak MiB | wc -l x2 wall s | sfrtab / wc |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
 declare -A sfrtab_wall
+if [[ -n $sizes ]]; then
+  echo "| definitions | file MiB | sfrtab wall s | user s | sys s | peak MiB | wc -l x2 wall s | sfrtab / wc |"
+  echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+fi
 for n in $sizes; do
   input=$work/defs-$n.def
   output=$work/reg-$n.dat
@@ -57,11 +62,12 @@ for n in $sizes; do
   (( n >= 10000000 && r > 3 )) && r=3
   measure "$r" "$build/sfrtab" "$input" -o "$output"
   sfrtab_wall[$n]=$wall
-  row="| $n | $(du -m "$input" | cut -f1) | $wall | $user | $sys | $rss_mib"
+  mib=$(stat -c %s "$input" | awk '{printf "%.1f", $1 / 1048576}')
+  row="| $n | $mib | $wall | $user | $sys | $rss_mib"
   measure "$r" wc -l "$input" "$input"
   echo "$row | $wall | $(ratio "${sfrtab_wall[$n]}" "$wall") |"
 done
-echo
+[[ -z $sizes ]] || echo
 if [[ -n ${sfrtab_wall[1000000]:-} && -n ${sfrtab_wall[10000000]:-} ]]; then
   echo "time(10M) / time(1M) = $(ratio "${sfrtab_wall[10000000]}" "${sfrtab_wall[1000000]}")"
   echo
@@ -91,3 +97,12 @@ echo "sfrtab / true = $(ratio "$wall" "$true_wall")"
 echo
 echo "Outputs (sha256):"
 (cd "$work" && sha256sum reg-*.dat)
+if [[ -n ${COMPARE_WITH:-} ]]; then
+  for output in "$work"/reg-*.dat; do
+    if cmp -s "$output" "$COMPARE_WITH/${output##*/}"; then
+      echo "${output##*/}: identical to $COMPARE_WITH/${output##*/}"
+    else
+      echo "${output##*/}: DIFFERS from $COMPARE_WITH/${output##*/}"
+    fi
+  done
+fi

@@ -45,7 +45,7 @@ void write_name_entry(const RegisterRecord& record) {
 
 // The register table's entries, gathered while the names are written: each
 // walk of the chains is a scattered read of every node, record and name, and
-// with a million registers one walk costs more than all of the writing.
+// with a million registers one walk costs about as much as the writing.
 struct EntryBuffer {
   std::vector<std::uint8_t> bytes;  // kind, value low, value high
 

@@ -44,10 +44,13 @@ bool is_valid_register_name(const char* name) {
   return !digit_first && *p == '\0';
 }
 
-// Names are checked in pass 1 only.  The record refers to name, not to a
-// copy: see enter_definition.
+// Names are checked in both passes: a file changed between the passes must
+// not bring a name into the register data file that no reader of it accepts.
+// With the files unchanged, pass 2 never meets a bad name, because pass 1
+// would have reported it and stopped the run.  The record refers to name,
+// not to a copy: see enter_definition.
 bool check_register_name(const char* name, RegisterRecord* record) {
-  if (run_state.current_pass == 1 && !is_valid_register_name(name)) {
+  if (!is_valid_register_name(name)) {
     report_error("invalid register name '%s'", name);
     return false;
   }

@@ -294,11 +294,14 @@ TEST_F(DefinitionReader, PassTwoPassesKnownNamesInSilence) {
   EXPECT_EQ(read("P1 WORD\nCY\n", 2), "");
 }
 
-TEST_F(DefinitionReader, PassTwoDefinesNewNamesWithoutCheckingThem) {
-  EXPECT_EQ(read("1P DATA 90H\nP.1 BIT 80H\nNEW WORD 1\nN2 DATA\n", 2),
+// Only a file changed between the passes shows pass 2 new lines.
+TEST_F(DefinitionReader, PassTwoChecksNewLinesLikePassOne) {
+  EXPECT_EQ(read("1P DATA 90H\nP.1 BIT 80H\nNEW WORD 1\nN2 DATA\nN3 BIT 0C0H\n", 2),
+            "ERROR: regs.def, line 1: invalid register name '1P'\n"
+            "ERROR: regs.def, line 2: invalid register name 'P.1'\n"
             "ERROR: regs.def, line 3: unknown directive 'WORD'\n"
             "ERROR: regs.def, line 4: missing value\n");
-  EXPECT_EQ(user_registers(), "1P 2 90\nP.1 3 80\n");  // buckets 11, 188
+  EXPECT_EQ(user_registers(), "N3 3 C0\n");
 }
 
 TEST_F(DefinitionReader, TakesMemoryOnlyForRegistersDefined) {

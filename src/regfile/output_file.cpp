@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,13 +18,36 @@ namespace {
 
 std::FILE* output = nullptr;
 std::string final_path;  // the file the temporary replaces
-// The temporary's name, in static storage so that the exit handler needs no
-// allocation; empty when there is nothing to remove.
+// The temporary's name, in static storage so that the exit and signal
+// handlers need no allocation.  It names a file to remove only while
+// temporary_exists is set.
 char temp_path[PATH_MAX + 16];
+volatile std::sig_atomic_t temporary_exists = 0;
 
 void remove_temporary() {
-  if (temp_path[0]) unlink(temp_path);
-  temp_path[0] = '\0';
+  if (temporary_exists) unlink(temp_path);
+  temporary_exists = 0;
+}
+
+// Signals whose default action ends the process.  Each still does, but first
+// removes the temporary, so that a killed run leaves none behind.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGQUIT, SIGTERM, SIGXFSZ};
+
+extern "C" void remove_temporary_and_end(int signal_number) {
+  if (temporary_exists) unlink(temp_path);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);  // delivered as the handler returns
+}
+
+void catch_ending_signal(int signal_number) {
+  struct sigaction previous = {};
+  if (sigaction(signal_number, nullptr, &previous) != 0 ||
+      previous.sa_handler == SIG_IGN)
+    return;  // a run started with the signal ignored keeps ignoring it
+  struct sigaction catcher = {};
+  catcher.sa_handler = remove_temporary_and_end;
+  sigemptyset(&catcher.sa_mask);
+  sigaction(signal_number, &catcher, nullptr);
 }
 
 struct Replacement {
@@ -71,10 +95,8 @@ void make_temp_template(const std::string& path) {
 std::FILE* open_temporary(const Replacement& plan) {
   make_temp_template(plan.path);
   int fd = mkstemp(temp_path);
-  if (fd < 0) {
-    temp_path[0] = '\0';
-    return nullptr;
-  }
+  if (fd < 0) return nullptr;
+  temporary_exists = 1;
   std::FILE* stream = nullptr;
   if (fchmod(fd, plan.mode) == 0) stream = fdopen(fd, "wb");
   if (!stream) {
@@ -86,7 +108,10 @@ std::FILE* open_temporary(const Replacement& plan) {
 
 void arm_cleanup() {
   static bool armed = false;
-  if (!armed && std::atexit(remove_temporary) == 0) armed = true;
+  if (armed) return;
+  if (std::atexit(remove_temporary) != 0) report_fatal("out of memory");
+  for (int signal_number : ENDING_SIGNALS) catch_ending_signal(signal_number);
+  armed = true;
 }
 
 // Fewer, larger writes: the file of a million registers is some 14 MB.
@@ -122,8 +147,8 @@ void commit_output() {
   bool closed = std::fclose(stream) == 0;
   abort_if_interrupted();
   if (!closed) report_fatal("write error");
-  if (!temp_path[0]) return;
+  if (!temporary_exists) return;
   if (std::rename(temp_path, final_path.c_str()) != 0)
     report_fatal("can't replace '%s'", final_path.c_str());
-  temp_path[0] = '\0';
+  temporary_exists = 0;
 }

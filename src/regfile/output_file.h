@@ -16,7 +16,8 @@
 
 // Opens the output for writing in binary mode.  FATAL "can't open '%s' for
 // writing" on failure.  Until commit_output, an exit of the process removes
-// the temporary file.
+// the temporary file, and so does a SIGHUP, SIGQUIT, SIGTERM or SIGXFSZ,
+// which then ends the process as it would have without the handler.
 std::FILE* open_output(const char* name);
 
 // Flushes and closes the output and, for an atomic replace, renames it over

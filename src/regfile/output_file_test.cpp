@@ -1,0 +1,86 @@
+#include "regfile/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "driver/diagnostics.h"
+
+namespace {
+
+class OutputFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    reset_run_state();
+    char pattern[] = "/tmp/sfrtab-output-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  std::string path(const char* name) const { return dir_ + "/" + name; }
+  std::string listing() const {
+    std::string command = "ls -A '" + dir_ + "' > '" + dir_ + ".list'";
+    if (std::system(command.c_str()) != 0) return "ls failed";
+    std::ifstream in(dir_ + ".list");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove((dir_ + ".list").c_str());
+    return text.str();
+  }
+  static std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string dir_;
+};
+
+TEST_F(OutputFileTest, WritesUnderATemporaryNameUntilCommitted) {
+  std::FILE* out = open_output(path("reg.dat").c_str());
+  std::fputs("new", out);
+  EXPECT_EQ(listing().substr(0, 9), ".reg.dat.");  // the target is not there yet
+  commit_output();
+  EXPECT_EQ(listing(), "reg.dat\n");
+  EXPECT_EQ(contents(path("reg.dat")), "new");
+}
+
+// A run killed while it writes leaves the old file and no temporary, and
+// still dies of the signal that killed it.
+TEST_F(OutputFileTest, EndingSignalsRemoveTheTemporary) {
+  for (int signal_number : {SIGHUP, SIGTERM, SIGXFSZ}) {
+    { std::ofstream(path("reg.dat")) << "old"; }
+    EXPECT_EXIT(
+        {
+          std::FILE* out = open_output(path("reg.dat").c_str());
+          std::fputs("partial", out);
+          std::fflush(out);
+          std::raise(signal_number);
+        },
+        testing::KilledBySignal(signal_number), "")
+        << "signal " << signal_number;
+    EXPECT_EQ(listing(), "reg.dat\n") << "signal " << signal_number;
+    EXPECT_EQ(contents(path("reg.dat")), "old");
+  }
+}
+
+TEST_F(OutputFileTest, FatalReportRemovesTheTemporary) {
+  { std::ofstream(path("reg.dat")) << "old"; }
+  EXPECT_EXIT(
+      {
+        run_state.report_stream = stderr;
+        open_output(path("reg.dat").c_str());
+        report_fatal("write error");
+      },
+      testing::ExitedWithCode(1), "^FATAL: write error\n$");
+  EXPECT_EQ(listing(), "reg.dat\n");
+  EXPECT_EQ(contents(path("reg.dat")), "old");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "driver/diagnostics.h"
@@ -43,23 +44,23 @@ constexpr std::size_t FIRST_SLOT_COUNT = 256;
 // Smaller tables are left to small pages.
 constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
 
-// The table gets memory of its own, zero-filled (every slot empty) and, where
-// the system has them, in huge pages: every probe lands on another page, and
-// on small pages a probe of a large table waits for a page-table walk on top
-// of the read itself.
-Slot* map_slots(std::size_t count) {
-  void* memory = mmap(nullptr, count * sizeof(Slot), PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) report_fatal("out of memory");
+// The table is zero-filled (every slot empty) and, where the system has
+// them, in huge pages: every probe lands on another page, and on small pages
+// a probe of a large table waits for a page-table walk on top of the read
+// itself.  It comes from the heap, aligned for huge pages, so that memory
+// checkers watch it like any other allocation.
+Slot* allocate_slots(std::size_t count) {
+  std::size_t bytes = count * sizeof(Slot);
+  bool huge = bytes >= HUGE_PAGE_BYTES;
+  void* memory = nullptr;
+  if (posix_memalign(&memory, huge ? HUGE_PAGE_BYTES : 64, bytes) != 0)
+    report_fatal("out of memory");
 #ifdef MADV_HUGEPAGE
-  if (count * sizeof(Slot) >= HUGE_PAGE_BYTES)
-    madvise(memory, count * sizeof(Slot), MADV_HUGEPAGE);  // advice only
+  if (huge)
+    madvise(memory, bytes & ~(HUGE_PAGE_BYTES - 1), MADV_HUGEPAGE);  // advice only
 #endif
+  std::memset(memory, 0, bytes);
   return static_cast<Slot*>(memory);
-}
-
-void unmap_slots(Slot* table, std::size_t count) {
-  if (table) munmap(table, count * sizeof(Slot));
 }
 
 std::uint32_t strong_hash(const char* name) {
@@ -93,10 +94,10 @@ void grow() {
   Slot* old = slots;
   std::size_t old_count = slot_count;
   slot_count = old ? old_count * 2 : FIRST_SLOT_COUNT;
-  slots = map_slots(slot_count);
+  slots = allocate_slots(slot_count);
   for (std::size_t i = 0; i < old_count; ++i)
     if (old[i].hash) place(old[i]);
-  unmap_slots(old, old_count);
+  std::free(old);
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ void index_insert(ChainNode* node) {
 }
 
 void index_clear() {
-  unmap_slots(slots, slot_count);
+  std::free(slots);
   slots = nullptr;
   slot_count = 0;
   used = 0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "reader/number.h"
 #include "reader/tokenizer.h"
 #include "regfile/format.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "fuzz_support.h"
 #include "reader/number.h"
 #include "regfile/regfile_reader.h"

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "fuzz_support.h"
 #include "reader/number.h"
 #include "table/register_table.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/interrupt.h"
+#include "report/diagnostics.h"
+#include "report/interrupt.h"
 #include "reader/definition_reader.h"
 #include "table/pools.h"
 #include "table/register_table.h"

@@ -6,8 +6,8 @@
 #include "reader/definition_reader.h"
 #include "regfile/writer.h"
 #include "table/register_table.h"
-#include "diagnostics.h"
-#include "interrupt.h"
+#include "report/diagnostics.h"
+#include "report/interrupt.h"
 #include "startup.h"
 
 namespace {

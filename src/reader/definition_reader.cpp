@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "table/pools.h"
 #include "table/register_table.h"
 #include "line_reader.h"

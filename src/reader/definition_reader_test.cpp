@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diagnostics.h"
-#include "driver/interrupt.h"
+#include "report/diagnostics.h"
+#include "report/interrupt.h"
 #include "reader/line_reader.h"
 #include "table/pools.h"
 #include "table/register_table.h"

@@ -1,7 +1,7 @@
 #include "line_reader.h"
 
-#include "driver/diagnostics.h"
-#include "driver/interrupt.h"
+#include "report/diagnostics.h"
+#include "report/interrupt.h"
 
 namespace {
 

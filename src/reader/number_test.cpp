@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 namespace {
 

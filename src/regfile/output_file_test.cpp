@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "driver/interrupt.h"
+#include "report/diagnostics.h"
+#include "report/interrupt.h"
 #include "table/register_table.h"
 #include "format.h"
 #include "output_file.h"

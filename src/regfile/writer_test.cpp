@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "table/pools.h"
 #include "table/register_table.h"
 

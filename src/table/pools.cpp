@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 namespace {
 

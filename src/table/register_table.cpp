@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "name_index.h"
 #include "pools.h"
 

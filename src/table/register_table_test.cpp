@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "table/pools.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // interrupt never lands in the middle of a stdio call.  The handler is
 // installed without SA_RESTART, so a read, write or open blocked on a FIFO or
 // a terminal returns early and the note is seen at once.
-#ifndef SFRTAB_DRIVER_INTERRUPT_H
-#define SFRTAB_DRIVER_INTERRUPT_H
+#ifndef SFRTAB_REPORT_INTERRUPT_H
+#define SFRTAB_REPORT_INTERRUPT_H
 
 // Catches SIGINT unless the run was started with it ignored, and ignores
 // SIGPIPE: reports to a closed pipe fail quietly instead of killing the run.

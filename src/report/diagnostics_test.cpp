@@ -1,4 +1,4 @@
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
-
-#include "diagnostics.h"
+#include <cstdlib>
 
 namespace {
 
@@ -40,7 +39,9 @@ bool user_abort_pending() { return abort_requested != 0; }
 void abort_if_interrupted() {
   if (!abort_requested) return;
   std::fputs("\n\tuser abort\n", stdout);
-  exit_with_status(1);
+  // The status of an abort is 1 whatever was counted; exit flushes every
+  // open stream, as a report's end does.
+  std::exit(1);
 }
 
 void clear_user_abort() { abort_requested = 0; }

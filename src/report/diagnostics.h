@@ -1,7 +1,7 @@
 // Diagnostics: the three report levels, the location they carry, the error
 // count and the exit status that follows from it.
-#ifndef SFRTAB_DRIVER_DIAGNOSTICS_H
-#define SFRTAB_DRIVER_DIAGNOSTICS_H
+#ifndef SFRTAB_REPORT_DIAGNOSTICS_H
+#define SFRTAB_REPORT_DIAGNOSTICS_H
 
 #include <cstdint>
 #include <cstdio>

@@ -5,23 +5,21 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/line_reader.h"
-#include "table/register_table.h"
+#include "deftext/definition_writer.h"
+#include "rules/register_rules.h"
 
 namespace {
 
-constexpr unsigned SFR_FIRST = 0x80;
-constexpr unsigned SFR_LAST = 0xFF;
+constexpr unsigned SFR_FIRST = SFR_ADDRESS_FIRST;
+constexpr unsigned SFR_LAST = SFR_ADDRESS_LAST;
 constexpr std::size_t SFR_COUNT = SFR_LAST - SFR_FIRST + 1;
 constexpr unsigned SFR_ROW_MASK = 0xF8;  // a bit's byte; also the map's rows
-constexpr unsigned BIT_NUMBER_MASK = 0x07;
 
 // Names are aligned up to this width; a longer one pushes its own line out
 // rather than widening every line.
 constexpr std::size_t NAME_COLUMN_MAX = 16;
 constexpr std::size_t KIND_COLUMN = 18;      // "UNDERSCORE_POINTER"
 constexpr std::size_t VALUE_COLUMN = 6;      // right-aligned, with its gap
-constexpr std::size_t DIRECTIVE_COLUMN = 4;  // "DATA"
 
 constexpr std::size_t MAP_LABEL_COLUMN = 5;  // "80H" and a gap
 constexpr std::size_t MAP_CELL_WIDTH = 8;
@@ -30,10 +28,6 @@ constexpr unsigned MAP_COLUMNS = 8;
 // Marks the column of the addresses that are multiples of 8, the SFRs whose
 // bits have addresses of their own.
 constexpr char BIT_ADDRESSABLE_MARK = '*';
-
-bool is_sfr_address(unsigned value) {
-  return value >= SFR_FIRST && value <= SFR_LAST;
-}
 
 void pad(std::string& text, std::size_t size) {
   if (text.size() < size) text.append(size - text.size(), ' ');
@@ -171,54 +165,7 @@ bool print_map_row(const MapCell* cells, unsigned address, std::string& line,
   return true;
 }
 
-// Aligned when the line fits; a line that would be too long for sfrtab is
-// written as short as a definition line can be, with the value in decimal.
-void append_definition(std::string& line, const RegfileRegister& record,
-                       std::size_t name_width) {
-  const char* directive = record.kind == KIND_SFR ? "DATA" : "BIT";
-  line.append(record.name);
-  pad(line, name_width);
-  line += ' ';
-  line += directive;
-  pad(line, std::max(name_width, record.name.size()) + 1 + DIRECTIVE_COLUMN);
-  line += ' ';
-  append_assembler_hex(line, record.value);
-  if (line.size() <= MAX_LINE_LENGTH) return;
-  line.assign(record.name);
-  line += ' ';
-  line += directive;
-  line += ' ';
-  line += std::to_string(record.value);
-}
-
 }  // namespace
-
-const char* kind_name(std::uint8_t kind) {
-  switch (kind) {
-    case KIND_CORE:
-      return "CORE";
-    case KIND_BANK:
-      return "BANK";
-    case KIND_SFR:
-      return "SFR";
-    case KIND_SFRBIT:
-      return "SFRBIT";
-    case KIND_POINTER:
-      return "POINTER";
-    case KIND_UNDERSCORE_POINTER:
-      return "UNDERSCORE_POINTER";
-    default:
-      return "?";
-  }
-}
-
-void append_assembler_hex(std::string& text, unsigned value) {
-  char digits[16];
-  int length = std::snprintf(digits, sizeof digits, "%02X", value);
-  if (digits[0] > '9') text += '0';
-  text.append(digits, static_cast<std::size_t>(length));
-  text += 'H';
-}
 
 bool print_register_rows(const RegfileContents& contents, std::FILE* out) {
   const RowLayout layout = {std::to_string(contents.registers.size()).size(),
@@ -262,9 +209,12 @@ bool print_definitions(const RegfileContents& contents, std::FILE* out) {
   const std::size_t name_width = name_column(contents, PREDEFINED_COUNT);
   std::string line;
   for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i) {
+    const RegfileRegister& record = contents.registers[i];
     line.clear();
-    append_definition(line, contents.registers[i], name_width);
-    if (!put_line(line, out)) return false;
+    append_definition(line, {record.name, record.kind, record.value, {}},
+                      name_width);
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size())
+      return false;
   }
   return true;
 }

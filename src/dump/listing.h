@@ -9,13 +9,6 @@
 
 #include "regfile/regfile_reader.h"
 
-// CORE, BANK, SFR, SFRBIT, POINTER or UNDERSCORE_POINTER.
-const char* kind_name(std::uint8_t kind);
-
-// Appends value as the 8051 assembler writes hex: at least two digits, a
-// leading 0 when the first digit is a letter, the suffix H (05H, 81H, 0D0H).
-void append_assembler_hex(std::string& text, unsigned value);
-
 // One row per register in file order: position (from 1), name, kind, value,
 // and for an SFR bit the SFR and bit number it stands for (PSW.7), the SFR
 // given by its address (0C8H.1) when the file names none there.  Answers

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "table/register_table.h"
+#include "deftext/definition_writer.h"
+#include "rules/register_rules.h"
 
 namespace {
 

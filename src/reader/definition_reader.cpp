@@ -7,14 +7,12 @@
 #include "report/diagnostics.h"
 #include "table/pools.h"
 #include "table/register_table.h"
+#include "rules/register_rules.h"
 #include "line_reader.h"
 #include "number.h"
 #include "tokenizer.h"
 
 namespace {
-
-constexpr char REGISTER_NAME_CHARACTERS[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 // The words of the line being processed.  The name has a buffer of its own
 // because the pending record refers to it until the definition is entered.
@@ -26,22 +24,6 @@ struct LineWords {
 void advance_line_number() {
   // Beyond the widest number the count stays put rather than overflow.
   if (run_state.current_line < INT32_MAX) ++run_state.current_line;
-}
-
-// Every name of the first pass is checked: one look-up per character in a
-// table made from REGISTER_NAME_CHARACTERS, not a search of it.
-constexpr std::array<bool, 256> IS_NAME_CHARACTER = [] {
-  std::array<bool, 256> table{};
-  for (const char* p = REGISTER_NAME_CHARACTERS; *p; ++p)
-    table[static_cast<unsigned char>(*p)] = true;
-  return table;
-}();
-
-bool is_valid_register_name(const char* name) {
-  bool digit_first = name[0] >= '0' && name[0] <= '9';
-  const char* p = name;
-  while (IS_NAME_CHARACTER[static_cast<unsigned char>(*p)]) ++p;
-  return !digit_first && *p == '\0';
 }
 
 // Names are checked in both passes: a file changed between the passes must

@@ -9,9 +9,6 @@
 
 #include "tokenizer.h"
 
-// A line holds at most this many characters before its line feed.
-constexpr std::size_t MAX_LINE_LENGTH = LINE_BUFFER_SIZE - 2;
-
 // The stream is read in chunks of this size, never a byte at a time.
 constexpr std::size_t READ_CHUNK_SIZE = 65536;
 

@@ -76,12 +76,10 @@ bool parse_number(char* word, std::uint16_t* value) {
   return true;
 }
 
-bool check_sfr_address(std::uint16_t value) {
-  return value >= SFR_ADDRESS_FIRST && value <= SFR_ADDRESS_LAST;
-}
+bool check_sfr_address(std::uint16_t value) { return is_sfr_address(value); }
 
 bool check_sfrbit_address(std::uint16_t value) {
-  return value >= SFR_ADDRESS_FIRST && value <= SFR_ADDRESS_LAST;
+  return is_sfrbit_address(value);
 }
 
 bool parse_address(char* word, RegisterRecord* record) {

@@ -5,12 +5,7 @@
 
 #include <cstdint>
 
-#include "table/register_table.h"
-
-// SFRs and SFR bits both live in the upper half of the 8051's direct
-// address space.
-constexpr std::uint16_t SFR_ADDRESS_FIRST = 0x80;
-constexpr std::uint16_t SFR_ADDRESS_LAST = 0xFF;
+#include "rules/register_rules.h"
 
 // The string-to-long conversion of a C library whose long is 32 bits wide,
 // whatever this platform's long is: leading white space (blank, tab, line

@@ -4,14 +4,7 @@
 
 #include <cstddef>
 
-// Size of the line buffer and of every word buffer: a line of up to 201
-// characters (200 and its line feed, or 201 found too long) and its NUL.
-constexpr std::size_t LINE_BUFFER_SIZE = 202;
-
-// What ends a word.  Only blank and tab are stepped over before a word; a line
-// feed, carriage return or ';' is never stepped over, so once one is reached
-// every further word is empty.  That is what makes ';' start a comment.
-constexpr char TOKEN_SEPARATORS[] = " \t\n\r;";
+#include "rules/definition_format.h"
 
 // Takes the next word from position (a NUL-terminated text of at most
 // LINE_BUFFER_SIZE - 1 characters) into token, with 'a' to 'z' folded to

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "format.h"
-#include "table/register_table.h"
+#include "rules/register_rules.h"
 
 namespace {
 
@@ -73,10 +73,6 @@ bool check_size(Bytes bytes, std::uint32_t count, std::uint32_t name_bytes,
                   " past the end: " + promise);
 }
 
-bool is_name_character(std::uint8_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // Takes the entry at offset, which is below end, and moves offset past it.
 bool parse_name_entry(Bytes bytes, std::size_t& offset, std::size_t end,
                       std::string_view& name, RegfileProblem& problem) {
@@ -123,20 +119,6 @@ bool parse_name_table(Bytes bytes, std::uint32_t count,
                     " left in the name table after the " +
                     count_of(count, "entry", "entries") + " the header gives");
   return true;
-}
-
-bool is_known_kind(std::uint8_t code) {
-  switch (code) {
-    case KIND_CORE:
-    case KIND_BANK:
-    case KIND_SFR:
-    case KIND_SFRBIT:
-    case KIND_POINTER:
-    case KIND_UNDERSCORE_POINTER:
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool parse_register_table(Bytes bytes, RegfileContents& contents,

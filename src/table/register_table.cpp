@@ -23,32 +23,6 @@ constexpr std::uint32_t predefined_name_bytes() {
   return bytes;
 }
 
-// Every line's name is looked up among the predefined ones first; a name
-// longer than all of them needs no comparing.
-constexpr std::size_t longest_predefined_name() {
-  std::size_t longest = 0;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    longest = std::max(longest, std::char_traits<char>::length(record.name));
-  return longest;
-}
-
-constexpr std::size_t LONGEST_PREDEFINED_NAME = longest_predefined_name();
-
-bool may_be_predefined(const char* name) {
-  for (std::size_t i = 0; i <= LONGEST_PREDEFINED_NAME; ++i)
-    if (name[i] == '\0') return true;
-  return false;
-}
-
-// The first predefined register named name, or null.
-const RegisterRecord* find_predefined(const char* name) {
-  if (!may_be_predefined(name)) return nullptr;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    if (record.name[0] == name[0] && std::strcmp(record.name, name) == 0)
-      return &record;
-  return nullptr;
-}
-
 }  // namespace
 
 void reset_totals() { register_totals = RegisterTotals{}; }
@@ -77,7 +51,7 @@ std::size_t hash_name(const char* name) {
 
 LookupResult lookup_register(const char* name) {
   LookupResult result;
-  if (const RegisterRecord* record = find_predefined(name)) {
+  if (const RegisterRecord* record = find_predefined(std::string_view(name))) {
     result.found = PREDEFINED;
     result.predefined = record;
   } else if (ChainNode* node = index_find(name)) {

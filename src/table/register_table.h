@@ -8,22 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-// The codes are written into the register data file.  The address checks look
-// only at the low three bits.
-enum RegisterKind : std::uint8_t {
-  KIND_CORE = 0,
-  KIND_BANK = 1,
-  KIND_SFR = 2,
-  KIND_SFRBIT = 3,
-  KIND_POINTER = 8,
-  KIND_UNDERSCORE_POINTER = 16,
-};
-
-struct RegisterRecord {
-  const char* name;  // upper case; a user register's lives in the string pool
-  std::uint8_t kind;
-  std::uint16_t value;  // address for SFR and SFR bit, else register number
-};
+#include "rules/register_rules.h"
 
 struct ChainNode {
   RegisterRecord* record;
@@ -31,42 +16,6 @@ struct ChainNode {
 };
 
 constexpr std::size_t HASH_BUCKETS = 265;
-constexpr std::size_t PREDEFINED_COUNT = 31;
-
-// In the order of the register data file.
-inline constexpr RegisterRecord PREDEFINED_REGISTERS[PREDEFINED_COUNT] = {
-    {"A", KIND_CORE, 0},
-    {"C", KIND_CORE, 1},
-    {"DPTR", KIND_POINTER, 2},
-    {"PC", KIND_POINTER, 3},
-    {"VSP", KIND_POINTER, 4},
-    {"FP", KIND_POINTER, 5},
-    {"VFP", KIND_POINTER, 6},
-    {"R0", KIND_BANK, 7},
-    {"R1", KIND_BANK, 8},
-    {"R2", KIND_BANK, 9},
-    {"R3", KIND_BANK, 10},
-    {"R4", KIND_BANK, 11},
-    {"R5", KIND_BANK, 12},
-    {"R6", KIND_BANK, 13},
-    {"R7", KIND_BANK, 14},
-    {"R01", KIND_BANK, 15},
-    {"R23", KIND_BANK, 16},
-    {"R45", KIND_BANK, 17},
-    {"R67", KIND_BANK, 18},
-    {"R0123", KIND_BANK, 19},
-    {"R4567", KIND_BANK, 20},
-    {"_PC", KIND_UNDERSCORE_POINTER, 21},
-    {"_SP", KIND_UNDERSCORE_POINTER, 22},
-    {"_VSP", KIND_UNDERSCORE_POINTER, 23},
-    {"_FP", KIND_UNDERSCORE_POINTER, 24},
-    {"_VFP", KIND_UNDERSCORE_POINTER, 25},
-    {"SP", KIND_SFR, 0x81},
-    {"DPL", KIND_SFR, 0x82},
-    {"DPH", KIND_SFR, 0x83},
-    {"PSW", KIND_SFR, 0xD0},
-    {"B", KIND_SFR, 0xF0},
-};
 
 struct LookupResult {
   enum Found { NONE, PREDEFINED, USER };

@@ -1,0 +1,113 @@
+#include "definition_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "rules/definition_format.h"
+#include "rules/register_rules.h"
+
+namespace {
+
+constexpr std::size_t DIRECTIVE_COLUMN = 4;  // "DATA"
+constexpr std::size_t COMMENT_GAP = 2;
+constexpr char COMMENT_PREFIX[] = "; ";
+constexpr std::size_t COMMENT_ROOM =
+    MAX_LINE_LENGTH - (sizeof COMMENT_PREFIX - 1);
+
+void pad(std::string& text, std::size_t line_start, std::size_t size) {
+  std::size_t length = text.size() - line_start;
+  if (length < size) text.append(size - length, ' ');
+}
+
+void append_aligned(std::string& text, const DefinitionLine& definition,
+                    std::size_t name_width) {
+  std::size_t start = text.size();
+  text.append(definition.name);
+  pad(text, start, name_width);
+  text += ' ';
+  text += kind_directive(definition.kind);
+  pad(text, start,
+      std::max(name_width, definition.name.size()) + 1 + DIRECTIVE_COLUMN);
+  text += ' ';
+  append_assembler_hex(text, definition.value);
+}
+
+void append_shortest(std::string& text, const DefinitionLine& definition) {
+  text.append(definition.name);
+  text += ' ';
+  text += kind_directive(definition.kind);
+  text += ' ';
+  text += std::to_string(definition.value);
+}
+
+void append_sanitized(std::string& text, std::string_view piece) {
+  for (char c : piece) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    text += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+}
+
+void append_comment_piece(std::string& text, std::string_view piece) {
+  text += COMMENT_PREFIX;
+  append_sanitized(text, piece);
+  // No trailing blank after an empty comment's prefix.
+  if (piece.empty()) text.pop_back();
+  text += '\n';
+}
+
+}  // namespace
+
+void append_assembler_hex(std::string& text, unsigned value) {
+  char digits[16];
+  int length = std::snprintf(digits, sizeof digits, "%02X", value);
+  if (digits[0] > '9') text += '0';
+  text.append(digits, static_cast<std::size_t>(length));
+  text += 'H';
+}
+
+const char* definition_refusal(std::string_view name, std::uint8_t kind,
+                               unsigned value) {
+  if (!is_definable_kind(kind))
+    return "no definition line gives this kind";
+  if (!is_valid_register_name(name)) return "not a valid register name";
+  if (name.size() > longest_definable_name(kind))
+    return "name too long for a definition line";
+  if (kind == KIND_SFR ? !is_sfr_address(value) : !is_sfrbit_address(value))
+    return kind == KIND_SFR ? "not an SFR address" : "not an SFR bit address";
+  return nullptr;
+}
+
+bool append_definition(std::string& text, const DefinitionLine& definition,
+                       std::size_t name_width) {
+  if (definition_refusal(definition.name, definition.kind, definition.value))
+    return false;
+  std::size_t start = text.size();
+  append_aligned(text, definition, name_width);
+  std::size_t value_end = text.size();
+  if (!definition.comment.empty()) {
+    text.append(COMMENT_GAP, ' ');
+    text += COMMENT_PREFIX;
+    append_sanitized(text, definition.comment);
+  }
+  if (text.size() - start > MAX_LINE_LENGTH) text.resize(value_end);
+  if (text.size() - start > MAX_LINE_LENGTH) {
+    text.resize(start);
+    append_shortest(text, definition);
+  }
+  text += '\n';
+  return true;
+}
+
+void append_comment(std::string& text, std::string_view comment) {
+  for (;;) {
+    std::size_t end = std::min(comment.find('\n'), comment.size());
+    std::string_view piece = comment.substr(0, end);
+    while (piece.size() > COMMENT_ROOM) {
+      append_comment_piece(text, piece.substr(0, COMMENT_ROOM));
+      piece.remove_prefix(COMMENT_ROOM);
+    }
+    append_comment_piece(text, piece);
+    if (end == comment.size()) return;
+    comment.remove_prefix(end + 1);
+  }
+}

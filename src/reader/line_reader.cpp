@@ -1,5 +1,9 @@
 #include "line_reader.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "report/diagnostics.h"
 #include "report/interrupt.h"
 
@@ -7,20 +11,47 @@ namespace {
 
 constexpr int NO_BYTE = -1;
 
-// Fetches the next chunk; answers whether it holds any byte.
-bool fill_chunk(LineReader& reader) {
-  reader.next = 0;
-  reader.filled = 0;
-  if (reader.state != LineReader::READING) return false;
+// A stream with a descriptor is read with one read(2): a pipe, a FIFO or a
+// terminal answers with what it holds instead of waiting until the chunk is
+// full, and a regular file fills the chunk as before.
+void read_from_descriptor(LineReader& reader, int descriptor) {
+  ssize_t got;
+  do {
+    got = read(descriptor, reader.chunk, sizeof reader.chunk);
+    // An interrupt makes a blocked read fail; that failure is the
+    // interrupt's, not the file's.  Any other signal that broke the wait has
+    // been dealt with by its handler, and the read is made again.
+    abort_if_interrupted();
+  } while (got < 0 && errno == EINTR);
+  if (got > 0)
+    reader.filled = static_cast<std::size_t>(got);
+  else
+    reader.state = got == 0 ? LineReader::ENDED : LineReader::FAILED;
+}
+
+// A stream without a descriptor (a memory stream) never waits, so fread's
+// short count means the end or a failure.  Bytes that came before a failure
+// are kept.
+void read_from_stream(LineReader& reader) {
   reader.filled =
       std::fread(reader.chunk, 1, sizeof reader.chunk, reader.stream);
-  // An interrupt makes a blocked read fail; that failure is the interrupt's,
-  // not the file's.
   abort_if_interrupted();
   if (std::ferror(reader.stream))
     reader.state = LineReader::FAILED;
   else if (reader.filled < sizeof reader.chunk)
     reader.state = LineReader::ENDED;
+}
+
+// Fetches the next chunk; answers whether it holds any byte.
+bool fill_chunk(LineReader& reader) {
+  reader.next = 0;
+  reader.filled = 0;
+  if (reader.state != LineReader::READING) return false;
+  int descriptor = fileno(reader.stream);
+  if (descriptor >= 0)
+    read_from_descriptor(reader, descriptor);
+  else
+    read_from_stream(reader);
   return reader.filled > 0;
 }
 

@@ -9,13 +9,17 @@
 
 #include "tokenizer.h"
 
-// The stream is read in chunks of this size, never a byte at a time.
+// The stream is read in chunks of up to this size, never a byte at a time.
+// A pipe, a FIFO or a terminal gives what it holds, often less: that is
+// worked on at once, so each line is handled as soon as it has arrived.
 constexpr std::size_t READ_CHUNK_SIZE = 65536;
 
 constexpr unsigned char CTRL_Z = 0x1A;
 
 // The reading state of one stream.  Bytes chunk[next, filled) are read from
-// the stream but not yet handed out.
+// the stream but not yet handed out.  The reader owns the stream from its
+// start: a stream with a descriptor is read through the descriptor, past
+// anything stdio might have buffered.
 struct LineReader {
   std::FILE* stream = nullptr;
   std::size_t next = 0;
@@ -38,7 +42,8 @@ enum class LineRead {
 // byte is kept in the line like any other byte, so it ends the text that the
 // words are taken from; the bytes after it still count towards the length.
 // FATAL "read error" when reading fails, then or at any point before the
-// line is complete.
+// line is complete.  Reads more from the stream only when the bytes it holds
+// end before the line does.
 LineRead read_line(LineReader& reader, char (&line)[LINE_BUFFER_SIZE]);
 
 #endif

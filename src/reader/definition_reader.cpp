@@ -14,12 +14,32 @@
 
 namespace {
 
-// The words of the line being processed.  The name has a buffer of its own
-// because the pending record refers to it until the definition is entered.
-struct LineWords {
-  char name[LINE_BUFFER_SIZE];
-  char word[LINE_BUFFER_SIZE];
+// The first word of a line, the register's name on a definition line, with
+// what a lookup of it needs.  The pending record refers to the text until
+// the definition is entered.
+struct LineName {
+  char text[LINE_BUFFER_SIZE];
+  std::size_t end = 0;  // where the next word is looked for
+  NameKey key;          // a length of 0: the line has no word
 };
+
+// What the reading of one stream keeps from line to line.
+struct ReadingState {
+  LineReader reader;
+  // The names of the lines found ahead, by their places among them, and the
+  // name of a line that was not found ahead.
+  LineName ahead[LOOK_AHEAD_LINES];
+  LineName own;
+  char word[LINE_BUFFER_SIZE];
+  // The record slot the next definition fills; a definition uses it up.
+  RegisterRecord* pending = nullptr;
+};
+
+void take_name(const char* line, LineName& name) {
+  std::size_t length;
+  name.end = next_token(line, name.text, length);
+  name.key = length > 0 ? name_key(name.text, length) : NameKey{};
+}
 
 void advance_line_number() {
   // Beyond the widest number the count stays put rather than overflow.
@@ -31,8 +51,9 @@ void advance_line_number() {
 // With the files unchanged, pass 2 never meets a bad name, because pass 1
 // would have reported it and stopped the run.  The record refers to name,
 // not to a copy: see enter_definition.
-bool check_register_name(const char* name, RegisterRecord* record) {
-  if (!is_valid_register_name(name)) {
+bool check_register_name(const char* name, std::size_t length,
+                         RegisterRecord* record) {
+  if (!is_valid_register_name(std::string_view(name, length))) {
     report_error("invalid register name '%s'", name);
     return false;
   }
@@ -42,8 +63,8 @@ bool check_register_name(const char* name, RegisterRecord* record) {
 
 // Answers whether the line ends here because its name is already known, after
 // the report that pass 1 makes for it.
-bool is_known_name(const char* name) {
-  LookupResult known = lookup_register(name);
+bool is_known_name(const char* name, const NameKey& key) {
+  LookupResult known = lookup_register(name, key);
   if (known.found == NONE) return false;
   if (run_state.current_pass == 2) return true;
   if (known.found == PREDEFINED)
@@ -67,50 +88,70 @@ bool parse_directive(const char* word, RegisterRecord* record) {
 
 // The name goes into the string pool only once the register is defined, so
 // that dropped lines, and the lines of pass 2, take no memory.
-void enter_definition(RegisterRecord* record) {
-  record->name = intern_name(record->name);
-  add_register(record);
+void enter_definition(RegisterRecord* record, const NameKey& key) {
+  record->name = intern_name(record->name, key.length);
+  add_register(record, key);
 }
 
-// One line: name, lookup, directive, value, anything left over.  *pending is
-// the record slot the line may fill; a definition uses it up.
-void process_line(const char* line, LineWords& words, RegisterRecord** pending) {
-  std::size_t at = next_token(line, words.name);
-  if (words.name[0] == '\0') return;  // blank or comment line
-  if (!*pending) *pending = new_record();
-  RegisterRecord* record = *pending;
-  if (!check_register_name(words.name, record)) return;
-  if (is_known_name(words.name)) return;
-  at += next_token(line + at, words.word);
-  if (words.word[0] == '\0') {
+// One line: name, lookup, directive, value, anything left over.
+void process_line(const char* line, const LineName& name, ReadingState& state) {
+  if (name.key.length == 0) return;  // blank or comment line
+  if (!state.pending) state.pending = new_record();
+  RegisterRecord* record = state.pending;
+  if (!check_register_name(name.text, name.key.length, record)) return;
+  if (is_known_name(name.text, name.key)) return;
+  char* word = state.word;
+  std::size_t at = name.end;
+  at += next_token(line + at, state.word);
+  if (word[0] == '\0') {
     report_error("missing directive");
     return;
   }
-  if (!parse_directive(words.word, record)) return;
-  at += next_token(line + at, words.word);
-  if (words.word[0] == '\0') {
+  if (!parse_directive(word, record)) return;
+  at += next_token(line + at, state.word);
+  if (word[0] == '\0') {
     report_error("missing value");
     return;
   }
-  if (!parse_address(words.word, record)) return;
-  at += next_token(line + at, words.word);
-  if (words.word[0] != '\0') report_error("extra characters on line");
-  enter_definition(record);
-  *pending = nullptr;
+  if (!parse_address(word, record)) return;
+  at += next_token(line + at, state.word);
+  if (word[0] != '\0') report_error("extra characters on line");
+  enter_definition(record, name.key);
+  state.pending = nullptr;
+}
+
+// With many registers each lookup waits on memory.  The lines to come are
+// in the reader's buffer already: their names are taken early, and the
+// lookups they will make prepared together, so that the waits overlap.
+void prepare_lines_ahead(ReadingState& state) {
+  if (state.reader.ahead_count >= LOOK_AHEAD_LINES / 2) return;
+  Line found[LOOK_AHEAD_LINES];
+  std::size_t count = look_ahead(state.reader, found, LOOK_AHEAD_LINES);
+  for (std::size_t i = 0; i < count; ++i) {
+    LineName& name = state.ahead[found[i].ahead_slot];
+    take_name(found[i].text, name);
+    if (name.key.length > 0) prepare_lookup(name.key);
+  }
 }
 
 }  // namespace
 
 void read_definition_stream(std::FILE* stream) {
-  LineReader reader;
-  reader.stream = stream;
-  char line[LINE_BUFFER_SIZE];
-  LineWords words;
-  RegisterRecord* pending = nullptr;
+  ReadingState state;
+  state.reader.stream = stream;
+  Line line;
   for (;;) {
     advance_line_number();
-    LineRead read = read_line(reader, line);
+    LineRead read = read_line(state.reader, line);
     if (read == LineRead::END) return;
-    if (read == LineRead::LINE) process_line(line, words, &pending);
+    if (read == LineRead::LINE) {
+      bool found_ahead = line.ahead_slot != NOT_AHEAD;
+      if (!found_ahead) take_name(line.text, state.own);
+      process_line(line.text,
+                   found_ahead ? state.ahead[line.ahead_slot] : state.own,
+                   state);
+    }
+    // Only now: the line's place among those found ahead is free again.
+    prepare_lines_ahead(state);
   }
 }

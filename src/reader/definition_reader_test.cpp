@@ -326,6 +326,30 @@ TEST_F(DefinitionReader, DefinesOneRegisterPerGoodLine) {
   EXPECT_STREQ(found.node->record->name, "R_0");
 }
 
+// The names of lines to come are taken early; each line must still be
+// checked under its own name, across many reads and line ends of both kinds.
+TEST_F(DefinitionReader, ChecksEachLineUnderItsOwnName) {
+  std::string text, expected;
+  for (int line = 1; line <= 20000; ++line) {
+    std::string end = line % 3 ? "\n" : "\r\n";
+    if (line % 7 == 0) {
+      int defined = line - 5;  // a line that defines a register
+      while (defined % 7 == 0 || defined % 11 == 0) --defined;
+      text += "r_" + std::to_string(defined) + " BIT 80H" + end;
+      expected += "ERROR: regs.def, line " + std::to_string(line) +
+                  ": multiple defined register 'R_" + std::to_string(defined) +
+                  "'\n";
+    } else if (line % 11 == 0) {
+      text += "; comment" + end;
+    } else {
+      text += "R_" + std::to_string(line) + "\tDATA 0" +
+              (line % 2 ? "90H" : "A0H") + end;
+    }
+  }
+  EXPECT_EQ(read(text), expected);
+  EXPECT_EQ(read(text, 2), "");
+}
+
 TEST_F(DefinitionReader, TakesTheLongestNameALineCanCarry) {
   std::string name(191, 'N');
   EXPECT_EQ(read(name + " DATA 80H\n"), "");

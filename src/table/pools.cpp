@@ -55,7 +55,11 @@ SlotPool<ChainNode> nodes;
 }  // namespace
 
 const char* intern_name(const char* text) {
-  std::size_t size = std::strlen(text) + 1;
+  return intern_name(text, std::strlen(text));
+}
+
+const char* intern_name(const char* text, std::size_t length) {
+  std::size_t size = length + 1;
   if (size > strings.bytes_left) {
     // A definition line holds at most 201 characters, so any name fits a
     // fresh block; a longer text gets a block of its own size.

@@ -27,17 +27,23 @@ constexpr std::uint32_t predefined_name_bytes() {
 
 void reset_totals() { register_totals = RegisterTotals{}; }
 
-void add_to_totals(const char* name) {
+namespace {
+
+void add_name_to_totals(std::size_t length) {
   // The writer adds the predefined registers last; keep room for them.
   constexpr std::uint32_t max_count = UINT32_MAX - PREDEFINED_COUNT;
   constexpr std::uint32_t max_bytes = UINT32_MAX - predefined_name_bytes();
-  std::size_t entry_bytes = std::strlen(name) + NAME_ENTRY_OVERHEAD;
+  std::size_t entry_bytes = length + NAME_ENTRY_OVERHEAD;
   if (register_totals.register_count >= max_count ||
       entry_bytes > max_bytes - register_totals.name_bytes)
     report_fatal("too many registers for one register data file");
   register_totals.register_count += 1;
   register_totals.name_bytes += static_cast<std::uint32_t>(entry_bytes);
 }
+
+}  // namespace
+
+void add_to_totals(const char* name) { add_name_to_totals(std::strlen(name)); }
 
 std::size_t hash_name(const char* name) {
   std::uint16_t h = 0;
@@ -49,12 +55,23 @@ std::size_t hash_name(const char* name) {
   return h % HASH_BUCKETS;
 }
 
+NameKey name_key(const char* name, std::size_t length) {
+  return {length, index_hash(name, length)};
+}
+
+void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
+
 LookupResult lookup_register(const char* name) {
+  return lookup_register(name, name_key(name, std::strlen(name)));
+}
+
+LookupResult lookup_register(const char* name, const NameKey& key) {
   LookupResult result;
-  if (const RegisterRecord* record = find_predefined(std::string_view(name))) {
+  if (const RegisterRecord* record =
+          find_predefined(std::string_view(name, key.length))) {
     result.found = PREDEFINED;
     result.predefined = record;
-  } else if (ChainNode* node = index_find(name)) {
+  } else if (ChainNode* node = index_find(name, key.hash)) {
     result.found = USER;
     result.node = node;
   }
@@ -62,17 +79,21 @@ LookupResult lookup_register(const char* name) {
 }
 
 void add_register(RegisterRecord* record) {
+  add_register(record, name_key(record->name, std::strlen(record->name)));
+}
+
+void add_register(RegisterRecord* record, const NameKey& key) {
   ChainNode* node = new_node();
   node->record = record;
   node->next = nullptr;
-  add_to_totals(record->name);
+  add_name_to_totals(key.length);
   std::size_t bucket = hash_name(record->name);
   if (chain_tails[bucket])
     chain_tails[bucket]->next = node;
   else
     chain_heads[bucket] = node;
   chain_tails[bucket] = node;
-  index_insert(node);
+  index_insert(node, key.hash);
 }
 
 const ChainNode* chain_head(std::size_t bucket) { return chain_heads[bucket]; }

@@ -50,12 +50,30 @@ void add_to_totals(const char* name);
 // Bucket 0 to 264 of a name.
 std::size_t hash_name(const char* name);
 
+// What a lookup needs to know of a name besides its text, worked out once
+// per line: its length and its hash in the index of the user registers.
+struct NameKey {
+  std::size_t length = 0;
+  std::uint32_t hash = 0;
+};
+NameKey name_key(const char* name, std::size_t length);
+
+// Starts fetching what a lookup of the key will read first, without waiting
+// for it.  With many registers each lookup waits on memory; a reader that
+// knows the names of the lines to come prepares all their lookups, so that
+// the waits overlap instead of queueing.  Changes nothing else.
+void prepare_lookup(const NameKey& key);
+
 LookupResult lookup_register(const char* name);
+// The same, for a name whose key is made already.
+LookupResult lookup_register(const char* name, const NameKey& key);
 
 // Hangs a filled-in user record at the tail of its chain and adds it to the
 // totals; does not look for duplicates.  FATAL "out of memory" when no chain
 // node can be had.
 void add_register(RegisterRecord* record);
+// The same, for a record whose name's key is made already.
+void add_register(RegisterRecord* record, const NameKey& key);
 
 // The head of a bucket's chain, or null (for visiting and tests).
 const ChainNode* chain_head(std::size_t bucket);
@@ -64,7 +82,7 @@ const ChainNode* chain_head(std::size_t bucket);
 // along a chain is a read from somewhere else in the node pool; with a
 // million registers one chain waits on memory at each step, sixteen wait
 // together.
-constexpr std::size_t VISIT_GROUP_BUCKETS = 16;
+constexpr std::size_t VISIT_GROUP_BUCKETS = 64;
 
 // The records of a group of neighbouring chains, one list per chain.
 struct BucketGroup {
@@ -91,8 +109,8 @@ void visit_registers(Visitor&& visit) {
       for (std::size_t i = 0; i < records.size(); ++i) {
         // The records, and the names they point to, are scattered as well:
         // ask for them some steps before the visitor needs them.
-        if (i + 16 < records.size()) __builtin_prefetch(records[i + 16]);
-        if (i + 8 < records.size()) __builtin_prefetch(records[i + 8]->name);
+        if (i + 32 < records.size()) __builtin_prefetch(records[i + 32]);
+        if (i + 16 < records.size()) __builtin_prefetch(records[i + 16]->name);
         visit(*records[i]);
       }
     }

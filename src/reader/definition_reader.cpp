@@ -36,9 +36,12 @@ struct ReadingState {
 };
 
 void take_name(const char* line, LineName& name) {
+  NameHash hash;
   std::size_t length;
-  name.end = next_token(line, name.text, length);
-  name.key = length > 0 ? name_key(name.text, length) : NameKey{};
+  name.end = next_token(line, name.text, length, [&hash](char c) {
+    hash.add(static_cast<unsigned char>(c));
+  });
+  name.key = length > 0 ? name_key(hash) : NameKey{};
 }
 
 void advance_line_number() {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "report/diagnostics.h"
+#include "name_hash.h"
 
 namespace {
 
@@ -63,33 +64,6 @@ Slot* allocate_slots(std::size_t count) {
   return static_cast<Slot*>(memory);
 }
 
-constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ull;
-
-std::uint64_t load_word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  return word;
-}
-
-// The last 1 to 7 bytes of a name as one number, read without touching a
-// byte beyond the name: two overlapping 4-byte reads, or the first, middle
-// and last of up to 3 bytes.  Together they cover every byte.
-std::uint64_t load_tail(const char* p, std::size_t n) {
-  if (n >= 4) {
-    std::uint32_t first, last;
-    std::memcpy(&first, p, 4);
-    std::memcpy(&last, p + n - 4, 4);
-    return std::uint64_t{first} << 32 | last;
-  }
-  const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-  return std::uint64_t{u[0]} << 16 | std::uint64_t{u[n / 2]} << 8 | u[n - 1];
-}
-
-std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
-  h = (h ^ word) * HASH_MULTIPLIER;
-  return h ^ (h >> 32);
-}
-
 // The slot that holds name, or else the empty slot where it belongs.
 Slot& probe(const char* name, std::uint32_t hash) {
   std::size_t mask = slot_count - 1;
@@ -121,19 +95,11 @@ void grow() {
 }  // namespace
 
 std::uint32_t index_hash(const char* name, std::size_t length) {
-  // Eight bytes a step: names are short, and every line of both passes
-  // hashes one.
-  std::uint64_t h = length * HASH_MULTIPLIER;
-  std::size_t n = length;
-  const char* p = name;
-  for (; n >= 8; n -= 8, p += 8) h = mix(h, load_word(p));
-  if (n > 0) h = mix(h, load_tail(p, n));
-  // The probe takes the low bits: fold the high ones in (murmur's finish).
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  std::uint32_t folded = static_cast<std::uint32_t>(h);
-  return folded ? folded : 1;  // 0 is an empty slot
+  NameHash hash;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) hash.add_word(name + i);
+  for (; i < length; ++i) hash.add(static_cast<unsigned char>(name[i]));
+  return hash.finish();
 }
 
 void index_prefetch(std::uint32_t hash) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/register_rules.h"
+#include "name_hash.h"
 
 struct ChainNode {
   RegisterRecord* record;
@@ -57,6 +58,10 @@ struct NameKey {
   std::uint32_t hash = 0;
 };
 NameKey name_key(const char* name, std::size_t length);
+// The key of the name whose characters went into hash.
+inline NameKey name_key(const NameHash& hash) {
+  return {hash.length(), hash.finish()};
+}
 
 // Starts fetching what a lookup of the key will read first, without waiting
 // for it.  With many registers each lookup waits on memory; a reader that
@@ -82,7 +87,7 @@ const ChainNode* chain_head(std::size_t bucket);
 // along a chain is a read from somewhere else in the node pool; with a
 // million registers one chain waits on memory at each step, sixteen wait
 // together.
-constexpr std::size_t VISIT_GROUP_BUCKETS = 64;
+constexpr std::size_t VISIT_GROUP_BUCKETS = 16;
 
 // The records of a group of neighbouring chains, one list per chain.
 struct BucketGroup {

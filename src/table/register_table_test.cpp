@@ -50,6 +50,22 @@ TEST(HashName, GivesTheBucketsOfKnownNames) {
   for (const Case& c : cases) EXPECT_EQ(hash_name(c.name), c.bucket) << c.name;
 }
 
+// A reader builds a name's key character by character; a lookup by text
+// alone makes it from the whole name.  Both must find the same slot.
+TEST(NameKey, IsTheSameBuiltCharacterByCharacter) {
+  std::string name;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    NameHash hash;
+    for (char c : name) hash.add(static_cast<unsigned char>(c));
+    NameKey built = name_key(hash);
+    NameKey whole = name_key(name.c_str(), name.size());
+    EXPECT_EQ(built.length, length);
+    EXPECT_EQ(built.hash, whole.hash) << name;
+    EXPECT_NE(whole.hash, 0u);
+    name += static_cast<char>("AZ_09\xE9"[length % 6]);
+  }
+}
+
 TEST(HashName, WrapsAt16Bits) {
   // 40 'Z's overflow any 16-bit intermediate many times over.
   std::string name(40, 'Z');

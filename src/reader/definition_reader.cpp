@@ -111,12 +111,13 @@ void process_line(const char* line, const LineName& name, ReadingState& state) {
     return;
   }
   if (!parse_directive(word, record)) return;
-  at += next_token(line + at, state.word);
-  if (word[0] == '\0') {
+  std::size_t length;
+  at += next_token(line + at, state.word, length, [](char) {});
+  if (length == 0) {
     report_error("missing value");
     return;
   }
-  if (!parse_address(word, record)) return;
+  if (!parse_address(word, length, record)) return;
   at += next_token(line + at, state.word);
   if (word[0] != '\0') report_error("extra characters on line");
   enter_definition(record, name.key);

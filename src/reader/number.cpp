@@ -1,5 +1,6 @@
 #include "number.h"
 
+#include <array>
 #include <cstring>
 
 #include "report/diagnostics.h"
@@ -13,13 +14,21 @@ bool is_white_space(char c) {
          c == '\r';
 }
 
-// The digit's value, or 36 (too large for any radix) for a non-digit.
-int digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  return 36;
-}
+// Each digit's value, 36 (too large for any radix) for a non-digit: one
+// look-up a character rather than three comparisons that the mix of radixes
+// makes hard to predict.
+constexpr std::array<std::uint8_t, 256> DIGIT_VALUES = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= '0' && c <= '9') table[c] = static_cast<std::uint8_t>(c - '0');
+    else if (c >= 'A' && c <= 'Z') table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'z') table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    else table[c] = 36;
+  }
+  return table;
+}();
+
+int digit_value(char c) { return DIGIT_VALUES[static_cast<unsigned char>(c)]; }
 
 bool starts_hex_prefix(const char* p) {
   return p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value(p[2]) < 16;
@@ -59,7 +68,10 @@ std::int32_t string_to_long(const char* text, const char** end, int radix) {
 }
 
 bool parse_number(char* word, std::uint16_t* value) {
-  std::size_t length = std::strlen(word);
+  return parse_number(word, std::strlen(word), value);
+}
+
+bool parse_number(char* word, std::size_t length, std::uint16_t* value) {
   int radix = length > 0 ? radix_of_suffix(word[length - 1]) : 0;
   if (radix != 0)
     word[length - 1] = '\0';
@@ -83,8 +95,12 @@ bool check_sfrbit_address(std::uint16_t value) {
 }
 
 bool parse_address(char* word, RegisterRecord* record) {
+  return parse_address(word, std::strlen(word), record);
+}
+
+bool parse_address(char* word, std::size_t length, RegisterRecord* record) {
   std::uint16_t value = 0;
-  if (!parse_number(word, &value)) return false;
+  if (!parse_number(word, length, &value)) return false;
   unsigned kind = record->kind & 7u;
   if (kind == KIND_SFR && !check_sfr_address(value)) {
     report_error("invalid SFR-address");

@@ -1,7 +1,8 @@
-// The hash of a register name in the index of the user registers.  It is
-// made eight bytes a step, and a reader that copies a name character by
-// character anyway makes it on the way, from registers rather than from the
-// bytes it has just stored.
+// The two hashes of a register name: the one of the index of the user
+// registers, made eight bytes a step, and the one that picks the name's hash
+// chain.  A reader that copies a name character by character anyway makes
+// both on the way, from registers rather than from the bytes it has just
+// stored.
 #ifndef SFRTAB_TABLE_NAME_HASH_H
 #define SFRTAB_TABLE_NAME_HASH_H
 
@@ -15,6 +16,7 @@
 class NameHash {
  public:
   void add(unsigned char c) {
+    add_to_chain_hash(c);
     word_ |= std::uint64_t{c} << (8 * (length_ % 8));
     if (++length_ % 8 == 0) {
       state_ = mix(state_, word_);
@@ -24,6 +26,8 @@ class NameHash {
 
   // Eight characters at once, after a multiple of eight.
   void add_word(const char* eight) {
+    for (int i = 0; i < 8; ++i)
+      add_to_chain_hash(static_cast<unsigned char>(eight[i]));
     std::uint64_t word;
     std::memcpy(&word, eight, sizeof word);
     if constexpr (std::endian::native == std::endian::big)
@@ -47,6 +51,11 @@ class NameHash {
 
   std::size_t length() const { return length_; }
 
+  // Each character counts as a signed byte (codes 128 to 255 subtract 256)
+  // into a 16-bit number, h * 4 + c; the chain is this number modulo the
+  // count of chains.
+  std::uint16_t chain_hash() const { return chain_hash_; }
+
  private:
   static constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
   static std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
@@ -54,9 +63,15 @@ class NameHash {
     return h ^ (h >> 32);
   }
 
+  void add_to_chain_hash(unsigned char c) {
+    chain_hash_ = static_cast<std::uint16_t>(chain_hash_ * 4 +
+                                             static_cast<signed char>(c));
+  }
+
   std::uint64_t state_ = MULTIPLIER;
   std::uint64_t word_ = 0;
   std::size_t length_ = 0;
+  std::uint16_t chain_hash_ = 0;
 };
 
 #endif

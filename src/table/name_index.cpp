@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "report/diagnostics.h"
 #include "name_hash.h"
@@ -19,22 +21,57 @@ namespace {
 // of an unknown name (every line of the first pass) reads nothing but the
 // slots, and doubling the table never reads a name again.  With millions of
 // registers each of those scattered reads costs about as much as all the
-// other work on a definition line, so the slot is packed into 12 bytes and
-// one read of it answers a probe.
+// other work on a definition line, and every byte of the table is memory the
+// system must clear first, so a slot is 8 bytes: the node is named by a
+// 32-bit number (see NodeNumbers).
 struct Slot {
   std::uint32_t hash;
-  unsigned char node[sizeof(ChainNode*)];  // a pointer, unaligned
+  std::uint32_t node;
+};
 
-  ChainNode* get() const {
-    ChainNode* p;
-    std::memcpy(&p, node, sizeof p);
-    return p;
+// Nodes by number.  The node pool hands out nodes one after another within a
+// block, so numbers go to runs of up to RUN_LENGTH nodes that lie next to
+// each other: a number is its run's place times RUN_LENGTH plus the node's
+// place in the run, and the runs' first nodes fit in a small table that stays
+// in the cache.  A node that does not follow the last one starts a new run.
+constexpr std::size_t RUN_LENGTH = 256;
+
+struct NodeNumbers {
+  std::vector<ChainNode*> runs;
+  std::size_t next = 0;         // the number of the next node of the last run
+  ChainNode* after = nullptr;   // the node that would continue the last run
+
+  std::uint32_t number(ChainNode* node) {
+    if (runs.empty() || node != after || next % RUN_LENGTH == 0) {
+      if (runs.size() >= UINT32_MAX / RUN_LENGTH) report_fatal("out of memory");
+      next = runs.size() * RUN_LENGTH;
+      try {
+        runs.push_back(node);
+      } catch (const std::bad_alloc&) {
+        report_fatal("out of memory");
+      }
+    }
+    after = node + 1;
+    return static_cast<std::uint32_t>(next++);
   }
-  void set(ChainNode* p, std::uint32_t name_hash) {
-    std::memcpy(node, &p, sizeof p);
-    hash = name_hash;
+  ChainNode* node(std::uint32_t number) const {
+    return runs[number / RUN_LENGTH] + number % RUN_LENGTH;
   }
 };
+
+NodeNumbers numbers;
+
+// The empty slot where the last unsuccessful find ended, while nothing has
+// been entered since: a definition of that name, which follows its lookup at
+// once, goes there without another probe.
+struct Miss {
+  std::uint32_t hash = 0;
+  std::size_t slot = 0;
+  std::uint64_t entries = UINT64_MAX;  // the value of entries then
+};
+
+Miss last_miss;
+std::uint64_t entries = 0;  // counts every change of the table
 
 Slot* slots = nullptr;
 std::size_t slot_count = 0;
@@ -64,15 +101,16 @@ Slot* allocate_slots(std::size_t count) {
   return static_cast<Slot*>(memory);
 }
 
-// The slot that holds name, or else the empty slot where it belongs.
-Slot& probe(const char* name, std::uint32_t hash) {
+// The place of the slot that holds name, or else of the empty slot where it
+// belongs.
+std::size_t probe(const char* name, std::uint32_t hash) {
   std::size_t mask = slot_count - 1;
   std::size_t i = hash & mask;
   while (slots[i].hash &&
          (slots[i].hash != hash ||
-          std::strcmp(slots[i].get()->record->name, name) != 0))
+          std::strcmp(numbers.node(slots[i].node)->record->name, name) != 0))
     i = (i + 1) & mask;
-  return slots[i];
+  return i;
 }
 
 void place(const Slot& moved) {
@@ -94,30 +132,33 @@ void grow() {
 
 }  // namespace
 
-std::uint32_t index_hash(const char* name, std::size_t length) {
-  NameHash hash;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) hash.add_word(name + i);
-  for (; i < length; ++i) hash.add(static_cast<unsigned char>(name[i]));
-  return hash.finish();
-}
-
 void index_prefetch(std::uint32_t hash) {
   if (slots) __builtin_prefetch(&slots[hash & (slot_count - 1)]);
 }
 
 ChainNode* index_find(const char* name, std::uint32_t hash) {
   if (!slots) return nullptr;
-  const Slot& slot = probe(name, hash);
-  return slot.hash ? slot.get() : nullptr;
+  std::size_t at = probe(name, hash);
+  if (slots[at].hash) return numbers.node(slots[at].node);
+  last_miss = {hash, at, entries};
+  return nullptr;
 }
 
 void index_insert(ChainNode* node, std::uint32_t hash) {
-  if ((used + 1) * 4 > slot_count * 3) grow();
-  Slot& slot = probe(node->record->name, hash);
-  if (slot.hash) return;  // the first definition keeps answering
-  slot.set(node, hash);
+  if ((used + 1) * 4 > slot_count * 3) {
+    grow();
+    ++entries;
+  }
+  // Even for another name of the same hash the remembered slot is right: it
+  // is the first empty one where a probe for the hash stops, and a slot of
+  // the same name before it would keep answering first.
+  std::size_t at = last_miss.entries == entries && last_miss.hash == hash
+                       ? last_miss.slot
+                       : probe(node->record->name, hash);
+  if (slots[at].hash) return;  // the first definition keeps answering
+  slots[at] = {hash, numbers.number(node)};
   ++used;
+  ++entries;
 }
 
 void index_clear() {
@@ -125,4 +166,6 @@ void index_clear() {
   slots = nullptr;
   slot_count = 0;
   used = 0;
+  numbers = NodeNumbers{};
+  ++entries;
 }

@@ -10,19 +10,18 @@
 
 #include "register_table.h"
 
-// The index's hash of a name of length characters; never 0.  It is all a
-// probe needs besides the name, so a caller that has it already passes it on
-// instead of having it worked out again.
-std::uint32_t index_hash(const char* name, std::size_t length);
+// The hash a name is entered under is NameKey::hash (register_table.h): a
+// caller that has it already passes it on instead of having it worked out
+// again.
 
 // Asks for the slot where a probe for the hash starts, without waiting for
 // it, so that lookups of names known in advance need not queue for memory.
 void index_prefetch(std::uint32_t hash);
 
-// The first node entered under name, whose index_hash is hash, or null.
+// The first node entered under name, whose key has hash, or null.
 ChainNode* index_find(const char* name, std::uint32_t hash);
 
-// Enters node under its record's name, whose index_hash is hash, unless the
+// Enters node under its record's name, whose key has hash, unless the
 // name is already there, so the index keeps answering with the first
 // definition.  FATAL "out of memory" when the index cannot grow.
 void index_insert(ChainNode* node, std::uint32_t hash);

@@ -46,17 +46,15 @@ void add_name_to_totals(std::size_t length) {
 void add_to_totals(const char* name) { add_name_to_totals(std::strlen(name)); }
 
 std::size_t hash_name(const char* name) {
-  std::uint16_t h = 0;
-  for (const char* p = name; *p; ++p) {
-    // The character counts as a signed byte: codes 128 to 255 subtract 256.
-    int c = static_cast<signed char>(*p);
-    h = static_cast<std::uint16_t>(h * 4 + c);
-  }
-  return h % HASH_BUCKETS;
+  return name_key(name, std::strlen(name)).bucket;
 }
 
 NameKey name_key(const char* name, std::size_t length) {
-  return {length, index_hash(name, length)};
+  NameHash hash;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) hash.add_word(name + i);
+  for (; i < length; ++i) hash.add(static_cast<unsigned char>(name[i]));
+  return name_key(hash);
 }
 
 void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
@@ -87,7 +85,7 @@ void add_register(RegisterRecord* record, const NameKey& key) {
   node->record = record;
   node->next = nullptr;
   add_name_to_totals(key.length);
-  std::size_t bucket = hash_name(record->name);
+  std::size_t bucket = key.bucket;
   if (chain_tails[bucket])
     chain_tails[bucket]->next = node;
   else

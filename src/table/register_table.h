@@ -51,16 +51,18 @@ void add_to_totals(const char* name);
 // Bucket 0 to 264 of a name.
 std::size_t hash_name(const char* name);
 
-// What a lookup needs to know of a name besides its text, worked out once
-// per line: its length and its hash in the index of the user registers.
+// What a lookup and a definition need to know of a name besides its text,
+// worked out once per line: its length, its hash in the index of the user
+// registers and its bucket.
 struct NameKey {
   std::size_t length = 0;
   std::uint32_t hash = 0;
+  std::size_t bucket = 0;
 };
 NameKey name_key(const char* name, std::size_t length);
 // The key of the name whose characters went into hash.
 inline NameKey name_key(const NameHash& hash) {
-  return {hash.length(), hash.finish()};
+  return {hash.length(), hash.finish(), hash.chain_hash() % HASH_BUCKETS};
 }
 
 // Starts fetching what a lookup of the key will read first, without waiting

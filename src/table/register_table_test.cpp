@@ -124,12 +124,21 @@ TEST_F(RegisterTableTest, LookupFindsTheFirstOfEqualNames) {
 
 TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
   // Thousands of names spread over the chains: every chain keeps the order
-  // of definition, and the index finds every name again.
+  // of definition, and the index finds every name again, with its record.
+  // Now and then a node is taken from the pool outside the table, so the
+  // table's nodes do not all lie one after another.
   std::vector<std::string> names;
-  for (int i = 0; i < 5000; ++i) names.push_back("R_" + std::to_string(i));
-  for (const std::string& name : names) define(name.c_str());
-  for (const std::string& name : names)
-    ASSERT_EQ(lookup_register(name.c_str()).found, USER) << name;
+  std::vector<const RegisterRecord*> records;
+  for (int i = 0; i < 5000; ++i) {
+    names.push_back("R_" + std::to_string(i));
+    if (i % 7 == 3) new_node();
+    records.push_back(define(names.back().c_str()));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    LookupResult found = lookup_register(names[i].c_str());
+    ASSERT_EQ(found.found, USER) << names[i];
+    EXPECT_EQ(found.node->record, records[i]) << names[i];
+  }
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket) {
     int previous = -1;
     for (const ChainNode* node = chain_head(bucket); node; node = node->next) {

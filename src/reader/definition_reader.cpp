@@ -8,6 +8,7 @@
 #include "table/pools.h"
 #include "table/register_table.h"
 #include "rules/register_rules.h"
+#include "blank_scan.h"
 #include "line_reader.h"
 #include "number.h"
 #include "tokenizer.h"
@@ -38,10 +39,53 @@ struct ReadingState {
 void take_name(const char* line, LineName& name) {
   NameHash hash;
   std::size_t length;
-  name.end = next_token(line, name.text, length, [&hash](char c) {
-    hash.add(static_cast<unsigned char>(c));
-  });
+  std::size_t blanks = count_blanks(line);
+  name.end = blanks + next_token(line + blanks, name.text, length,
+                                 [&hash](char c) {
+                                   hash.add(static_cast<unsigned char>(c));
+                                 });
   name.key = length > 0 ? name_key(hash) : NameKey{};
+}
+
+// Whether the word at text is word, as the tokenizer would take it: the same
+// characters once folded, and a word's end after them.  Read from the line,
+// not from a copy just stored.
+bool is_word(const char* text, const char* word, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (WORD_CHARACTER[static_cast<unsigned char>(text[i])] != word[i])
+      return false;
+  return WORD_CHARACTER[static_cast<unsigned char>(text[length])] == '\0';
+}
+
+struct Directive {
+  const char* word;
+  std::size_t length;
+  std::uint8_t kind;
+};
+
+Directive directive_of(std::uint8_t kind) {
+  const char* word = kind_directive(kind);
+  return {word, std::strlen(word), kind};
+}
+
+// The directive at text, and its length in *length, for the words of the
+// definable kinds; false for any other word, which parse_directive then
+// takes, as it would take all of them.
+bool take_known_directive(const char* text, RegisterRecord* record,
+                          std::size_t* length) {
+  static const Directive known[] = {directive_of(KIND_SFR),
+                                    directive_of(KIND_SFRBIT)};
+  for (const Directive& directive : known) {
+    if (!is_word(text, directive.word, directive.length)) continue;
+    record->kind = directive.kind;
+    *length = directive.length;
+    return true;
+  }
+  return false;
+}
+
+bool starts_word(const char* text) {
+  return WORD_CHARACTER[static_cast<unsigned char>(*text)] != '\0';
 }
 
 void advance_line_number() {
@@ -104,22 +148,26 @@ void process_line(const char* line, const LineName& name, ReadingState& state) {
   if (!check_register_name(name.text, name.key.length, record)) return;
   if (is_known_name(name.text, name.key)) return;
   char* word = state.word;
-  std::size_t at = name.end;
-  at += next_token(line + at, state.word);
-  if (word[0] == '\0') {
+  std::size_t at = name.end + count_blanks(line + name.end);
+  if (!starts_word(line + at)) {
     report_error("missing directive");
     return;
   }
-  if (!parse_directive(word, record)) return;
   std::size_t length;
+  if (!take_known_directive(line + at, record, &length)) {
+    length = next_token(line + at, state.word);
+    if (!parse_directive(word, record)) return;
+  }
+  at += length;
+  at += count_blanks(line + at);
   at += next_token(line + at, state.word, length, [](char) {});
   if (length == 0) {
     report_error("missing value");
     return;
   }
   if (!parse_address(word, length, record)) return;
-  at += next_token(line + at, state.word);
-  if (word[0] != '\0') report_error("extra characters on line");
+  if (starts_word(line + at + count_blanks(line + at)))
+    report_error("extra characters on line");
   enter_definition(record, name.key);
   state.pending = nullptr;
 }

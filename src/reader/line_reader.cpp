@@ -62,7 +62,7 @@ void refill(LineReader& reader) {
     reader.state = LineReader::ENDED;
   }
   reader.filled += got;
-  reader.data[reader.filled] = '\0';
+  std::memset(reader.data + reader.filled, 0, LINE_SCAN_PADDING);
 }
 
 enum class Scan { COMPLETE, TOO_LONG, INCOMPLETE };

@@ -24,6 +24,11 @@ constexpr unsigned char CTRL_Z = 0x1A;
 constexpr std::size_t LINE_CARRY_SIZE = 256;
 static_assert(LINE_CARRY_SIZE >= MAX_LINE_LENGTH + 2);
 
+// The reader's buffer goes on for this many bytes after the last byte read,
+// all of them 0, so that a scan of a line may read a word of eight bytes at
+// any place up to its end.
+constexpr std::size_t LINE_SCAN_PADDING = 8;
+
 // How many complete lines the reader finds ahead of the next one it hands
 // out, for a caller that looks at their words early.
 constexpr std::size_t LOOK_AHEAD_LINES = 32;
@@ -33,8 +38,9 @@ constexpr std::size_t NOT_AHEAD = LOOK_AHEAD_LINES;
 
 // A line as the text-mode rules make it, in the reader's buffer: its line
 // feed is the last of its length bytes, and a last line without one is
-// followed by a NUL.  So every word of it ends inside it.  Valid until the
-// next call of read_line.
+// followed by a NUL.  So every word of it ends inside it.  At least
+// LINE_SCAN_PADDING bytes may be read after its end.  Valid until the next
+// call of read_line.
 struct Line {
   const char* text = nullptr;
   std::size_t length = 0;
@@ -46,7 +52,7 @@ struct Line {
 };
 
 // The reading state of one stream.  Bytes data[next, filled) are read but
-// not yet handed out, and data[filled] is a NUL.  The reader owns the stream
+// not yet handed out, and LINE_SCAN_PADDING NULs follow them.  The reader owns the stream
 // from its start: a stream with a descriptor is read through the descriptor,
 // past anything stdio might have buffered.
 struct LineReader {
@@ -65,7 +71,7 @@ struct LineReader {
   Found ahead[LOOK_AHEAD_LINES];
   std::size_t ahead_first = 0;
   std::size_t ahead_count = 0;
-  char data[LINE_CARRY_SIZE + READ_CHUNK_SIZE + 1] = {};
+  char data[LINE_CARRY_SIZE + READ_CHUNK_SIZE + LINE_SCAN_PADDING];
 };
 
 enum class LineRead {

@@ -1,5 +1,7 @@
 #include "definition_reader.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -34,7 +36,14 @@ struct ReadingState {
   char word[LINE_BUFFER_SIZE];
   // The record slot the next definition fills; a definition uses it up.
   RegisterRecord* pending = nullptr;
+  // For the guess of the registers to come: the size of a regular file (0
+  // for any other stream) and the registers counted before it.
+  std::uint64_t file_bytes = 0;
+  std::uint32_t registers_before = 0;
 };
+
+// Lines between two guesses of the registers to come.
+constexpr std::int32_t GUESS_INTERVAL = 1024;
 
 void take_name(const char* line, LineName& name) {
   NameHash hash;
@@ -186,14 +195,39 @@ void prepare_lines_ahead(ReadingState& state) {
   }
 }
 
+std::uint64_t regular_file_size(std::FILE* stream) {
+  int descriptor = fileno(stream);
+  struct stat status;
+  if (descriptor < 0 || fstat(descriptor, &status) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_size <= 0)
+    return 0;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+// The rest of a regular file is guessed to hold as many definitions a byte
+// as the part read so far, so that the table can make room for them at once.
+void guess_registers_to_come(const ReadingState& state) {
+  const LineReader& reader = state.reader;
+  std::uint64_t consumed = reader.bytes_read - (reader.filled - reader.next);
+  std::uint32_t defined = register_totals.register_count - state.registers_before;
+  if (defined == 0 || consumed == 0 || consumed >= state.file_bytes) return;
+  double per_byte = static_cast<double>(defined) / static_cast<double>(consumed);
+  double to_come = per_byte * static_cast<double>(state.file_bytes - consumed);
+  expect_more_registers(to_come < 1e12 ? static_cast<std::size_t>(to_come) : 0);
+}
+
 }  // namespace
 
 void read_definition_stream(std::FILE* stream) {
   ReadingState state;
   state.reader.stream = stream;
+  state.file_bytes = regular_file_size(stream);
+  state.registers_before = register_totals.register_count;
   Line line;
   for (;;) {
     advance_line_number();
+    if (state.file_bytes != 0 && run_state.current_line % GUESS_INTERVAL == 0)
+      guess_registers_to_come(state);
     LineRead read = read_line(state.reader, line);
     if (read == LineRead::END) return;
     if (read == LineRead::LINE) {

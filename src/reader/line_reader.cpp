@@ -62,6 +62,7 @@ void refill(LineReader& reader) {
     reader.state = LineReader::ENDED;
   }
   reader.filled += got;
+  reader.bytes_read += got;
   std::memset(reader.data + reader.filled, 0, LINE_SCAN_PADDING);
 }
 

@@ -62,6 +62,7 @@ struct LineReader {
   // ENDED by the end of the file or a Ctrl-Z, FAILED by a failed read; no
   // read is made after either.
   enum { READING, ENDED, FAILED } state = READING;
+  std::uint64_t bytes_read = 0;  // from the stream, in all
   // The lines found ahead of next, oldest first: where each ends in data
   // (after its line feed) and its length.
   struct Found {

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,7 @@ std::uint64_t entries = 0;  // counts every change of the table
 Slot* slots = nullptr;
 std::size_t slot_count = 0;
 std::size_t used = 0;
+std::size_t expected = 0;  // entries more, as last told
 
 // One page: a run on a file of a few hundred definitions never grows it.
 constexpr std::size_t FIRST_SLOT_COUNT = 256;
@@ -120,10 +122,15 @@ void place(const Slot& moved) {
   slots[i] = moved;
 }
 
+// A guess is only believed up to what 32-bit node numbers can name.
+constexpr std::size_t LARGEST_EXPECTED = std::size_t{1} << 31;
+
 void grow() {
   Slot* old = slots;
   std::size_t old_count = slot_count;
   slot_count = old ? old_count * 2 : FIRST_SLOT_COUNT;
+  std::size_t wanted = used + std::min(expected, LARGEST_EXPECTED);
+  while (wanted * 4 > slot_count * 3) slot_count *= 2;
   slots = allocate_slots(slot_count);
   for (std::size_t i = 0; i < old_count; ++i)
     if (old[i].hash) place(old[i]);
@@ -161,11 +168,14 @@ void index_insert(ChainNode* node, std::uint32_t hash) {
   ++entries;
 }
 
+void index_expect(std::size_t count) { expected = count; }
+
 void index_clear() {
   std::free(slots);
   slots = nullptr;
   slot_count = 0;
   used = 0;
+  expected = 0;
   numbers = NodeNumbers{};
   ++entries;
 }

@@ -26,6 +26,10 @@ ChainNode* index_find(const char* name, std::uint32_t hash);
 // definition.  FATAL "out of memory" when the index cannot grow.
 void index_insert(ChainNode* node, std::uint32_t hash);
 
+// When the index next grows, it grows at once to hold count entries more
+// than it holds then (or more, as it would anyway).
+void index_expect(std::size_t count);
+
 void index_clear();
 
 #endif

@@ -59,6 +59,8 @@ NameKey name_key(const char* name, std::size_t length) {
 
 void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
 
+void expect_more_registers(std::size_t count) { index_expect(count); }
+
 LookupResult lookup_register(const char* name) {
   return lookup_register(name, name_key(name, std::strlen(name)));
 }

@@ -75,6 +75,12 @@ LookupResult lookup_register(const char* name);
 // The same, for a name whose key is made already.
 LookupResult lookup_register(const char* name, const NameKey& key);
 
+// A reader's guess of how many more registers are coming.  The table makes
+// room for them when it must grow next, instead of growing step by step:
+// each step takes fresh memory, which the system must clear, and moves every
+// entry.  Changes nothing else.
+void expect_more_registers(std::size_t count);
+
 // Hangs a filled-in user record at the tail of its chain and adds it to the
 // totals; does not look for duplicates.  FATAL "out of memory" when no chain
 // node can be had.

@@ -126,12 +126,15 @@ TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
   // Thousands of names spread over the chains: every chain keeps the order
   // of definition, and the index finds every name again, with its record.
   // Now and then a node is taken from the pool outside the table, so the
-  // table's nodes do not all lie one after another.
+  // table's nodes do not all lie one after another; guesses of what is to
+  // come make the index grow in larger steps.
   std::vector<std::string> names;
   std::vector<const RegisterRecord*> records;
   for (int i = 0; i < 5000; ++i) {
     names.push_back("R_" + std::to_string(i));
     if (i % 7 == 3) new_node();
+    if (i == 300) expect_more_registers(2000);
+    if (i == 3000) expect_more_registers(100000);
     records.push_back(define(names.back().c_str()));
   }
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -223,6 +223,7 @@ void read_definition_stream(std::FILE* stream) {
   state.reader.stream = stream;
   state.file_bytes = regular_file_size(stream);
   state.registers_before = register_totals.register_count;
+  expect_more_registers(0);  // a guess about another file no longer holds
   Line line;
   for (;;) {
     advance_line_number();

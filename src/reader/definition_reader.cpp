@@ -36,6 +36,9 @@ struct ReadingState {
   char word[LINE_BUFFER_SIZE];
   // The record slot the next definition fills; a definition uses it up.
   RegisterRecord* pending = nullptr;
+  // Whether the names of the lines to come are looked up in the index: in
+  // pass 2 only while they are not the registers in the order of definition.
+  bool lookups_to_prepare = true;
   // For the guess of the registers to come: the size of a regular file (0
   // for any other stream) and the registers counted before it.
   std::uint64_t file_bytes = 0;
@@ -119,7 +122,11 @@ bool check_register_name(const char* name, std::size_t length,
 
 // Answers whether the line ends here because its name is already known, after
 // the report that pass 1 makes for it.
-bool is_known_name(const char* name, const NameKey& key) {
+bool is_known_name(const char* name, const NameKey& key, ReadingState& state) {
+  if (run_state.current_pass == 2) {
+    state.lookups_to_prepare = !is_next_defined(name);
+    if (!state.lookups_to_prepare) return true;
+  }
   LookupResult known = lookup_register(name, key);
   if (known.found == NONE) return false;
   if (run_state.current_pass == 2) return true;
@@ -155,7 +162,7 @@ void process_line(const char* line, const LineName& name, ReadingState& state) {
   if (!state.pending) state.pending = new_record();
   RegisterRecord* record = state.pending;
   if (!check_register_name(name.text, name.key.length, record)) return;
-  if (is_known_name(name.text, name.key)) return;
+  if (is_known_name(name.text, name.key, state)) return;
   char* word = state.word;
   std::size_t at = name.end + count_blanks(line + name.end);
   if (!starts_word(line + at)) {
@@ -191,7 +198,8 @@ void prepare_lines_ahead(ReadingState& state) {
   for (std::size_t i = 0; i < count; ++i) {
     LineName& name = state.ahead[found[i].ahead_slot];
     take_name(found[i].text, name);
-    if (name.key.length > 0) prepare_lookup(name.key);
+    if (name.key.length > 0 && state.lookups_to_prepare)
+      prepare_lookup(name.key);
   }
 }
 

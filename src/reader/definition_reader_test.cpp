@@ -294,6 +294,14 @@ TEST_F(DefinitionReader, PassTwoPassesKnownNamesInSilence) {
   EXPECT_EQ(read("P1 WORD\nCY\n", 2), "");
 }
 
+// Pass 2 usually meets the registers in the order they were defined; when
+// the files changed, in any other order, it must still know every one.
+TEST_F(DefinitionReader, PassTwoKnowsRegistersInAnyOrder) {
+  EXPECT_EQ(read("P1 DATA 90H\nP2 DATA 0A0H\nP3 DATA 0B0H\n", 1), "");
+  EXPECT_EQ(read("P3 DATA 90H\nP1\nNEW\nP1 DATA\nP2\nP3\nPSW\nP3 WORD\n", 2),
+            "ERROR: regs.def, line 3: missing directive\n");
+}
+
 // Only a file changed between the passes shows pass 2 new lines.
 TEST_F(DefinitionReader, PassTwoChecksNewLinesLikePassOne) {
   EXPECT_EQ(read("1P DATA 90H\nP.1 BIT 80H\nNEW WORD 1\nN2 DATA\nN3 BIT 0C0H\n", 2),

@@ -39,6 +39,7 @@ constexpr std::size_t RUN_LENGTH = 256;
 
 struct NodeNumbers {
   std::vector<ChainNode*> runs;
+  std::vector<std::uint16_t> lengths;  // of the runs
   std::size_t next = 0;         // the number of the next node of the last run
   ChainNode* after = nullptr;   // the node that would continue the last run
 
@@ -48,19 +49,38 @@ struct NodeNumbers {
       next = runs.size() * RUN_LENGTH;
       try {
         runs.push_back(node);
+        lengths.push_back(0);
       } catch (const std::bad_alloc&) {
         report_fatal("out of memory");
       }
     }
     after = node + 1;
+    ++lengths.back();
     return static_cast<std::uint32_t>(next++);
   }
   ChainNode* node(std::uint32_t number) const {
     return runs[number / RUN_LENGTH] + number % RUN_LENGTH;
   }
+  // Numbers go up in the order the nodes were numbered, with a gap after a
+  // run that is not full.
+  bool numbered(std::size_t number) const {
+    std::size_t run = number / RUN_LENGTH;
+    return run < runs.size() && number % RUN_LENGTH < lengths[run];
+  }
+  std::size_t after_number(std::size_t number) const {
+    ++number;
+    std::size_t run = number / RUN_LENGTH;
+    if (run < runs.size() && number % RUN_LENGTH >= lengths[run])
+      number = (run + 1) * RUN_LENGTH;
+    return number;
+  }
 };
 
 NodeNumbers numbers;
+
+// The number of the entry made next after the last one index_next_entry_is
+// answered yes for.
+std::size_t next_entry = 0;
 
 // The empty slot where the last unsuccessful find ended, while nothing has
 // been entered since: a definition of that name, which follows its lookup at
@@ -170,6 +190,16 @@ void index_insert(ChainNode* node, std::uint32_t hash) {
 
 void index_expect(std::size_t count) { expected = count; }
 
+bool index_next_entry_is(const char* name) {
+  if (!numbers.numbered(next_entry) ||
+      std::strcmp(numbers.node(static_cast<std::uint32_t>(next_entry))
+                      ->record->name,
+                  name) != 0)
+    return false;
+  next_entry = numbers.after_number(next_entry);
+  return true;
+}
+
 void index_clear() {
   std::free(slots);
   slots = nullptr;
@@ -177,5 +207,6 @@ void index_clear() {
   used = 0;
   expected = 0;
   numbers = NodeNumbers{};
+  next_entry = 0;
   ++entries;
 }

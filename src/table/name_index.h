@@ -30,6 +30,11 @@ void index_insert(ChainNode* node, std::uint32_t hash);
 // than it holds then (or more, as it would anyway).
 void index_expect(std::size_t count);
 
+// Whether name is that of the entry made next after the last one this
+// answered yes for (at first, the first entry); if so the next call looks at
+// the one after it.
+bool index_next_entry_is(const char* name);
+
 void index_clear();
 
 #endif

@@ -61,6 +61,8 @@ void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
 
 void expect_more_registers(std::size_t count) { index_expect(count); }
 
+bool is_next_defined(const char* name) { return index_next_entry_is(name); }
+
 LookupResult lookup_register(const char* name) {
   return lookup_register(name, name_key(name, std::strlen(name)));
 }

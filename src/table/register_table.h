@@ -75,6 +75,14 @@ LookupResult lookup_register(const char* name);
 // The same, for a name whose key is made already.
 LookupResult lookup_register(const char* name, const NameKey& key);
 
+// Whether name is a user register's: the one defined next after the last
+// register this answered yes for, and at first the one defined first.  A
+// second pass over the same files names the registers in the order they
+// were defined, so a reader that asks this first seldom needs a lookup,
+// which with many registers waits on memory.  No means only that name is not
+// that register's.
+bool is_next_defined(const char* name);
+
 // A reader's guess of how many more registers are coming.  The table makes
 // room for them when it must grow next, instead of growing step by step:
 // each step takes fresh memory, which the system must clear, and moves every

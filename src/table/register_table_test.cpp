@@ -154,6 +154,24 @@ TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
   EXPECT_EQ(register_totals.register_count, 5000u);
 }
 
+TEST_F(RegisterTableTest, NextDefinedFollowsTheOrderOfDefinition) {
+  define("P1");
+  new_node();  // a node that is not the table's, between two of its own
+  define("P2");
+  for (int i = 0; i < 300; ++i) define(("R_" + std::to_string(i)).c_str());
+  EXPECT_FALSE(is_next_defined("P2"));  // not yet: P1 comes first
+  EXPECT_FALSE(is_next_defined("PSW"));
+  EXPECT_TRUE(is_next_defined("P1"));
+  EXPECT_FALSE(is_next_defined("P1"));
+  EXPECT_TRUE(is_next_defined("P2"));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(is_next_defined(("R_" + std::to_string(i)).c_str())) << i;
+  EXPECT_FALSE(is_next_defined("R_0"));  // past the last
+  clear_register_table();
+  define("P3");
+  EXPECT_TRUE(is_next_defined("P3"));
+}
+
 TEST_F(RegisterTableTest, TotalsCountEachNameWithItsTwoFrameBytes) {
   define("P1");
   define("TCON");

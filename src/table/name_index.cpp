@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "report/diagnostics.h"
 #include "name_hash.h"
+#include "node_numbers.h"
 
 namespace {
 
@@ -24,63 +23,11 @@ namespace {
 // registers each of those scattered reads costs about as much as all the
 // other work on a definition line, and every byte of the table is memory the
 // system must clear first, so a slot is 8 bytes: the node is named by a
-// 32-bit number (see NodeNumbers).
+// 32-bit number (node_numbers.h).
 struct Slot {
   std::uint32_t hash;
   std::uint32_t node;
 };
-
-// Nodes by number.  The node pool hands out nodes one after another within a
-// block, so numbers go to runs of up to RUN_LENGTH nodes that lie next to
-// each other: a number is its run's place times RUN_LENGTH plus the node's
-// place in the run, and the runs' first nodes fit in a small table that stays
-// in the cache.  A node that does not follow the last one starts a new run.
-constexpr std::size_t RUN_LENGTH = 256;
-
-struct NodeNumbers {
-  std::vector<ChainNode*> runs;
-  std::vector<std::uint16_t> lengths;  // of the runs
-  std::size_t next = 0;         // the number of the next node of the last run
-  ChainNode* after = nullptr;   // the node that would continue the last run
-
-  std::uint32_t number(ChainNode* node) {
-    if (runs.empty() || node != after || next % RUN_LENGTH == 0) {
-      if (runs.size() >= UINT32_MAX / RUN_LENGTH) report_fatal("out of memory");
-      next = runs.size() * RUN_LENGTH;
-      try {
-        runs.push_back(node);
-        lengths.push_back(0);
-      } catch (const std::bad_alloc&) {
-        report_fatal("out of memory");
-      }
-    }
-    after = node + 1;
-    ++lengths.back();
-    return static_cast<std::uint32_t>(next++);
-  }
-  ChainNode* node(std::uint32_t number) const {
-    return runs[number / RUN_LENGTH] + number % RUN_LENGTH;
-  }
-  // Numbers go up in the order the nodes were numbered, with a gap after a
-  // run that is not full.
-  bool numbered(std::size_t number) const {
-    std::size_t run = number / RUN_LENGTH;
-    return run < runs.size() && number % RUN_LENGTH < lengths[run];
-  }
-  std::size_t after_number(std::size_t number) const {
-    ++number;
-    std::size_t run = number / RUN_LENGTH;
-    if (run < runs.size() && number % RUN_LENGTH >= lengths[run])
-      number = (run + 1) * RUN_LENGTH;
-    return number;
-  }
-};
-
-NodeNumbers numbers;
-
-// The number of the entry made next after the last one index_next_entry_is
-// answered yes for.
-std::size_t next_entry = 0;
 
 // The empty slot where the last unsuccessful find ended, while nothing has
 // been entered since: a definition of that name, which follows its lookup at
@@ -130,7 +77,7 @@ std::size_t probe(const char* name, std::uint32_t hash) {
   std::size_t i = hash & mask;
   while (slots[i].hash &&
          (slots[i].hash != hash ||
-          std::strcmp(numbers.node(slots[i].node)->record->name, name) != 0))
+          std::strcmp(numbered_node(slots[i].node)->record->name, name) != 0))
     i = (i + 1) & mask;
   return i;
 }
@@ -166,12 +113,12 @@ void index_prefetch(std::uint32_t hash) {
 ChainNode* index_find(const char* name, std::uint32_t hash) {
   if (!slots) return nullptr;
   std::size_t at = probe(name, hash);
-  if (slots[at].hash) return numbers.node(slots[at].node);
+  if (slots[at].hash) return numbered_node(slots[at].node);
   last_miss = {hash, at, entries};
   return nullptr;
 }
 
-void index_insert(ChainNode* node, std::uint32_t hash) {
+void index_insert(std::uint32_t number, std::uint32_t hash) {
   if ((used + 1) * 4 > slot_count * 3) {
     grow();
     ++entries;
@@ -181,24 +128,14 @@ void index_insert(ChainNode* node, std::uint32_t hash) {
   // the same name before it would keep answering first.
   std::size_t at = last_miss.entries == entries && last_miss.hash == hash
                        ? last_miss.slot
-                       : probe(node->record->name, hash);
+                       : probe(numbered_node(number)->record->name, hash);
   if (slots[at].hash) return;  // the first definition keeps answering
-  slots[at] = {hash, numbers.number(node)};
+  slots[at] = {hash, number};
   ++used;
   ++entries;
 }
 
 void index_expect(std::size_t count) { expected = count; }
-
-bool index_next_entry_is(const char* name) {
-  if (!numbers.numbered(next_entry) ||
-      std::strcmp(numbers.node(static_cast<std::uint32_t>(next_entry))
-                      ->record->name,
-                  name) != 0)
-    return false;
-  next_entry = numbers.after_number(next_entry);
-  return true;
-}
 
 void index_clear() {
   std::free(slots);
@@ -206,7 +143,5 @@ void index_clear() {
   slot_count = 0;
   used = 0;
   expected = 0;
-  numbers = NodeNumbers{};
-  next_entry = 0;
   ++entries;
 }

@@ -21,19 +21,15 @@ void index_prefetch(std::uint32_t hash);
 // The first node entered under name, whose key has hash, or null.
 ChainNode* index_find(const char* name, std::uint32_t hash);
 
-// Enters node under its record's name, whose key has hash, unless the
-// name is already there, so the index keeps answering with the first
-// definition.  FATAL "out of memory" when the index cannot grow.
-void index_insert(ChainNode* node, std::uint32_t hash);
+// Enters the node of number (node_numbers.h) under its record's name, whose
+// key has hash, unless the name is already there, so the index keeps
+// answering with the first definition.  FATAL "out of memory" when the index
+// cannot grow.
+void index_insert(std::uint32_t number, std::uint32_t hash);
 
 // When the index next grows, it grows at once to hold count entries more
 // than it holds then (or more, as it would anyway).
 void index_expect(std::size_t count);
-
-// Whether name is that of the entry made next after the last one this
-// answered yes for (at first, the first entry); if so the next call looks at
-// the one after it.
-bool index_next_entry_is(const char* name);
 
 void index_clear();
 

@@ -7,6 +7,7 @@
 
 #include "report/diagnostics.h"
 #include "name_index.h"
+#include "node_numbers.h"
 #include "pools.h"
 
 RegisterTotals register_totals;
@@ -61,7 +62,23 @@ void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
 
 void expect_more_registers(std::size_t count) { index_expect(count); }
 
-bool is_next_defined(const char* name) { return index_next_entry_is(name); }
+namespace {
+
+// The number of the register defined next after the last one
+// is_next_defined answered yes for.
+std::size_t next_defined = FIRST_NODE_NUMBER;
+
+}  // namespace
+
+bool is_next_defined(const char* name) {
+  if (!is_node_number(next_defined) ||
+      std::strcmp(numbered_node(static_cast<std::uint32_t>(next_defined))
+                      ->record->name,
+                  name) != 0)
+    return false;
+  next_defined = next_node_number(next_defined);
+  return true;
+}
 
 LookupResult lookup_register(const char* name) {
   return lookup_register(name, name_key(name, std::strlen(name)));
@@ -95,7 +112,7 @@ void add_register(RegisterRecord* record, const NameKey& key) {
   else
     chain_heads[bucket] = node;
   chain_tails[bucket] = node;
-  index_insert(node, key.hash);
+  index_insert(number_node(node), key.hash);
 }
 
 const ChainNode* chain_head(std::size_t bucket) { return chain_heads[bucket]; }
@@ -126,5 +143,7 @@ void clear_register_table() {
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket)
     chain_heads[bucket] = chain_tails[bucket] = nullptr;
   index_clear();
+  clear_node_numbers();
+  next_defined = FIRST_NODE_NUMBER;
   reset_totals();
 }

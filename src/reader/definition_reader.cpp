@@ -24,6 +24,7 @@ struct LineName {
   char text[LINE_BUFFER_SIZE];
   std::size_t end = 0;  // where the next word is looked for
   NameKey key;          // a length of 0: the line has no word
+  bool keyed = false;   // whether the rest of the key is made yet
 };
 
 // What the reading of one stream keeps from line to line.
@@ -36,8 +37,9 @@ struct ReadingState {
   char word[LINE_BUFFER_SIZE];
   // The record slot the next definition fills; a definition uses it up.
   RegisterRecord* pending = nullptr;
-  // Whether the names of the lines to come are looked up in the index: in
-  // pass 2 only while they are not the registers in the order of definition.
+  // Whether the names of the lines to come are looked up in the index,
+  // their keys made and their lookups prepared: in pass 2 only while they
+  // are not the registers in the order of definition.
   bool lookups_to_prepare = true;
   // For the guess of the registers to come: the size of a regular file (0
   // for any other stream) and the registers counted before it.
@@ -48,15 +50,33 @@ struct ReadingState {
 // Lines between two guesses of the registers to come.
 constexpr std::int32_t GUESS_INTERVAL = 1024;
 
-void take_name(const char* line, LineName& name) {
-  NameHash hash;
+// Copies the line's first word into name.  The key of a name that will be
+// looked up is made on the way, from the characters as they are copied; in
+// pass 2 most names are not looked up, and theirs is left until one is.
+void take_name(const char* line, LineName& name, bool keyed) {
   std::size_t length;
   std::size_t blanks = count_blanks(line);
-  name.end = blanks + next_token(line + blanks, name.text, length,
-                                 [&hash](char c) {
-                                   hash.add(static_cast<unsigned char>(c));
-                                 });
-  name.key = length > 0 ? name_key(hash) : NameKey{};
+  if (keyed) {
+    NameHash hash;
+    name.end = blanks + next_token(line + blanks, name.text, length,
+                                   [&hash](char c) {
+                                     hash.add(static_cast<unsigned char>(c));
+                                   });
+    name.key = name_key(hash);
+  } else {
+    name.end = blanks + next_token(line + blanks, name.text, length,
+                                   [](char) {});
+    name.key = NameKey{length};
+  }
+  name.keyed = keyed;
+}
+
+const NameKey& key_of(LineName& name) {
+  if (!name.keyed) {
+    name.key = name_key(name.text, name.key.length);
+    name.keyed = true;
+  }
+  return name.key;
 }
 
 // Whether the word at text is word, as the tokenizer would take it: the same
@@ -122,12 +142,13 @@ bool check_register_name(const char* name, std::size_t length,
 
 // Answers whether the line ends here because its name is already known, after
 // the report that pass 1 makes for it.
-bool is_known_name(const char* name, const NameKey& key, ReadingState& state) {
+bool is_known_name(LineName& line_name, ReadingState& state) {
+  const char* name = line_name.text;
   if (run_state.current_pass == 2) {
     state.lookups_to_prepare = !is_next_defined(name);
     if (!state.lookups_to_prepare) return true;
   }
-  LookupResult known = lookup_register(name, key);
+  LookupResult known = lookup_register(name, key_of(line_name));
   if (known.found == NONE) return false;
   if (run_state.current_pass == 2) return true;
   if (known.found == PREDEFINED)
@@ -157,12 +178,12 @@ void enter_definition(RegisterRecord* record, const NameKey& key) {
 }
 
 // One line: name, lookup, directive, value, anything left over.
-void process_line(const char* line, const LineName& name, ReadingState& state) {
+void process_line(const char* line, LineName& name, ReadingState& state) {
   if (name.key.length == 0) return;  // blank or comment line
   if (!state.pending) state.pending = new_record();
   RegisterRecord* record = state.pending;
   if (!check_register_name(name.text, name.key.length, record)) return;
-  if (is_known_name(name.text, name.key, state)) return;
+  if (is_known_name(name, state)) return;
   char* word = state.word;
   std::size_t at = name.end + count_blanks(line + name.end);
   if (!starts_word(line + at)) {
@@ -184,7 +205,7 @@ void process_line(const char* line, const LineName& name, ReadingState& state) {
   if (!parse_address(word, length, record)) return;
   if (starts_word(line + at + count_blanks(line + at)))
     report_error("extra characters on line");
-  enter_definition(record, name.key);
+  enter_definition(record, key_of(name));
   state.pending = nullptr;
 }
 
@@ -197,7 +218,7 @@ void prepare_lines_ahead(ReadingState& state) {
   std::size_t count = look_ahead(state.reader, found, LOOK_AHEAD_LINES);
   for (std::size_t i = 0; i < count; ++i) {
     LineName& name = state.ahead[found[i].ahead_slot];
-    take_name(found[i].text, name);
+    take_name(found[i].text, name, state.lookups_to_prepare);
     if (name.key.length > 0 && state.lookups_to_prepare)
       prepare_lookup(name.key);
   }
@@ -241,7 +262,8 @@ void read_definition_stream(std::FILE* stream) {
     if (read == LineRead::END) return;
     if (read == LineRead::LINE) {
       bool found_ahead = line.ahead_slot != NOT_AHEAD;
-      if (!found_ahead) take_name(line.text, state.own);
+      if (!found_ahead)
+        take_name(line.text, state.own, run_state.current_pass == 1);
       process_line(line.text,
                    found_ahead ? state.ahead[line.ahead_slot] : state.own,
                    state);

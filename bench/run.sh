@@ -63,7 +63,7 @@ for n in $sizes; do
   (( n >= 10000000 && r > 3 )) && r=3
   measure "$r" "$build/sfrtab" "$input" -o "$output"
   sfrtab_wall[$n]=$wall
-  mib=$(stat -c %s "$input" | awk '{printf "%.1f", $1 / 1048576}')
+  mib=$(stat -L -c %s "$input" | awk '{printf "%.1f", $1 / 1048576}')
   row="| $n | $mib | $wall | $user | $sys | $rss_mib"
   measure "$r" wc -l "$input" "$input"
   echo "$row | $wall | $(ratio "${sfrtab_wall[$n]}" "$wall") |"

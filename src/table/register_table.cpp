@@ -47,7 +47,13 @@ void add_name_to_totals(std::size_t length) {
 void add_to_totals(const char* name) { add_name_to_totals(std::strlen(name)); }
 
 std::size_t hash_name(const char* name) {
-  return name_key(name, std::strlen(name)).bucket;
+  std::uint16_t h = 0;
+  for (const char* p = name; *p; ++p) {
+    // The character counts as a signed byte: codes 128 to 255 subtract 256.
+    int c = static_cast<signed char>(*p);
+    h = static_cast<std::uint16_t>(h * 4 + c);
+  }
+  return h % HASH_BUCKETS;
 }
 
 NameKey name_key(const char* name, std::size_t length) {

@@ -51,7 +51,8 @@ TEST(HashName, GivesTheBucketsOfKnownNames) {
 }
 
 // A reader builds a name's key character by character; a lookup by text
-// alone makes it from the whole name.  Both must find the same slot.
+// alone makes it from the whole name.  Both must find the same slot and the
+// same bucket.
 TEST(NameKey, IsTheSameBuiltCharacterByCharacter) {
   std::string name;
   for (std::size_t length = 0; length <= 40; ++length) {
@@ -62,6 +63,8 @@ TEST(NameKey, IsTheSameBuiltCharacterByCharacter) {
     EXPECT_EQ(built.length, length);
     EXPECT_EQ(built.hash, whole.hash) << name;
     EXPECT_NE(whole.hash, 0u);
+    EXPECT_EQ(built.bucket, hash_name(name.c_str())) << name;
+    EXPECT_EQ(whole.bucket, hash_name(name.c_str())) << name;
     name += static_cast<char>("AZ_09\xE9"[length % 6]);
   }
 }

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 
@@ -68,6 +72,27 @@ void refill(LineReader& reader) {
 
 enum class Scan { COMPLETE, TOO_LONG, INCOMPLETE };
 
+// The first line feed in [from, end), or null.  Lines are short and every
+// line of both passes is looked for: sixteen bytes a step here, where
+// memchr's call costs about as much as the search.  The buffer's padding
+// makes reading up to fifteen bytes beyond end safe.
+const char* find_line_feed(const char* from, const char* end) {
+#if defined(__SSE2__)
+  static_assert(LINE_SCAN_PADDING >= 16);
+  const __m128i feeds = _mm_set1_epi8('\n');
+  for (const char* p = from; p < end; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feeds)));
+    if (end - p < 16) mask &= (1u << (end - p)) - 1;
+    if (mask) return p + __builtin_ctz(mask);
+  }
+  return nullptr;
+#else
+  return static_cast<const char*>(std::memchr(from, '\n', end - from));
+#endif
+}
+
 // Looks at the line that starts at data[from].  A complete line of normal
 // length gets its end and length in found, and the carriage return of a
 // CR LF becomes its line feed; since that changes where the line seems to
@@ -75,7 +100,7 @@ enum class Scan { COMPLETE, TOO_LONG, INCOMPLETE };
 Scan find_line(LineReader& reader, std::size_t from, LineReader::Found& found) {
   char* start = reader.data + from;
   std::size_t held = reader.filled - from;
-  char* feed = static_cast<char*>(std::memchr(start, '\n', held));
+  char* feed = const_cast<char*>(find_line_feed(start, start + held));
   if (!feed) {
     // A carriage return as the 201st character may yet be a line end.
     bool too_long = held > MAX_LINE_LENGTH + 1 ||

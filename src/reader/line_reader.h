@@ -25,9 +25,9 @@ constexpr std::size_t LINE_CARRY_SIZE = 256;
 static_assert(LINE_CARRY_SIZE >= MAX_LINE_LENGTH + 2);
 
 // The reader's buffer goes on for this many bytes after the last byte read,
-// all of them 0, so that a scan of a line may read a word of eight bytes at
+// all of them 0, so that a scan of a line may read sixteen bytes at once at
 // any place up to its end.
-constexpr std::size_t LINE_SCAN_PADDING = 8;
+constexpr std::size_t LINE_SCAN_PADDING = 16;
 
 // How many complete lines the reader finds ahead of the next one it hands
 // out, for a caller that looks at their words early.

@@ -1,13 +1,17 @@
 #include "number.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "report/diagnostics.h"
 
 namespace {
 
-constexpr std::uint32_t SATURATED_MAGNITUDE = 2147483647;  // 32-bit LONG_MAX
+constexpr std::uint64_t SATURATED_MAGNITUDE = 2147483647;  // 32-bit LONG_MAX
+constexpr std::uint64_t HELD_MAGNITUDE = SATURATED_MAGNITUDE + 1;
+constexpr std::ptrdiff_t EXACT_DIGITS = 12;  // 36^12 < 2^64
 
 bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
@@ -54,16 +58,17 @@ std::int32_t string_to_long(const char* text, const char** end, int radix) {
   // "0x" not followed by a hex digit is the number 0 followed by an 'x'.
   if (radix == 16 && starts_hex_prefix(p)) p += 2;
   const char* digits = p;
-  std::uint32_t magnitude = 0;
-  bool saturated = false;
-  for (int digit; (digit = digit_value(*p)) < radix; ++p) {
-    std::uint64_t next = std::uint64_t{magnitude} * radix + digit;
-    if (next > SATURATED_MAGNITUDE) saturated = true;
-    if (!saturated) magnitude = static_cast<std::uint32_t>(next);
-  }
+  // Twelve digits of any radix fit 64 bits exactly; past them the magnitude
+  // is held just above the saturation point, which it never falls back from.
+  std::uint64_t magnitude = 0;
+  int digit;
+  for (; p - digits < EXACT_DIGITS && (digit = digit_value(*p)) < radix; ++p)
+    magnitude = magnitude * radix + digit;
+  for (; (digit = digit_value(*p)) < radix; ++p)
+    magnitude = std::min(magnitude, HELD_MAGNITUDE) * radix + digit;
   *end = p == digits ? text : p;
-  if (saturated) magnitude = SATURATED_MAGNITUDE;
-  std::int32_t value = static_cast<std::int32_t>(magnitude);
+  std::int32_t value =
+      static_cast<std::int32_t>(std::min(magnitude, SATURATED_MAGNITUDE));
   return negative ? -value : value;
 }
 

@@ -61,19 +61,29 @@ struct NameStaging {
     write_in_pieces(bytes, used, "write error");
     used = 0;
   }
+  // A name is copied as its end is looked for: names are short, and a call
+  // of strlen and one of memcpy for each cost more than the copying.
   void add(const RegisterRecord& record) {
-    std::size_t length = std::strlen(record.name);
-    if (length + NAME_ENTRY_OVERHEAD > sizeof bytes - used) flush();
-    if (length + NAME_ENTRY_OVERHEAD > sizeof bytes) {  // no line holds one
-      write_in_pieces(&REGFILE_NAME_PREFIX, 1, "write error");
-      write_in_pieces(record.name, length + 1, "write error");
-      return;
-    }
+    if (sizeof bytes - used < SHORT_NAME + NAME_ENTRY_OVERHEAD) flush();
     char* at = bytes + used;
-    *at = REGFILE_NAME_PREFIX;
-    std::memcpy(at + 1, record.name, length + 1);
-    used += length + NAME_ENTRY_OVERHEAD;
+    at[0] = REGFILE_NAME_PREFIX;
+    for (std::size_t n = 0; n <= SHORT_NAME; ++n) {
+      char c = record.name[n];
+      at[1 + n] = c;
+      if (c == '\0') {
+        used += n + NAME_ENTRY_OVERHEAD;
+        return;
+      }
+    }
+    add_long(record);
   }
+  // Longer than any line can carry: on its own, past the staging buffer.
+  void add_long(const RegisterRecord& record) {
+    flush();
+    write_in_pieces(&REGFILE_NAME_PREFIX, 1, "write error");
+    write_in_pieces(record.name, std::strlen(record.name) + 1, "write error");
+  }
+  static constexpr std::size_t SHORT_NAME = 256;
 };
 
 NameStaging names;

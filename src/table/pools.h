@@ -1,6 +1,6 @@
-// Block storage for names, records and chain nodes.  Memory is taken from the
-// heap in whole blocks and never given back: everything lives until the
-// process ends.
+// Block storage for names, records and chain nodes.  Memory is taken in whole
+// blocks, cut from larger pieces of the heap, and never given back:
+// everything lives until the process ends.
 #ifndef SFRTAB_TABLE_POOLS_H
 #define SFRTAB_TABLE_POOLS_H
 

@@ -7,13 +7,13 @@
 
 #include "deftext/definition_writer.h"
 #include "rules/register_rules.h"
+#include "sfr_names.h"
 
 namespace {
 
 constexpr unsigned SFR_FIRST = SFR_ADDRESS_FIRST;
 constexpr unsigned SFR_LAST = SFR_ADDRESS_LAST;
 constexpr std::size_t SFR_COUNT = SFR_LAST - SFR_FIRST + 1;
-constexpr unsigned SFR_ROW_MASK = 0xF8;  // a bit's byte; also the map's rows
 
 // Names are aligned up to this width; a longer one pushes its own line out
 // rather than widening every line.
@@ -49,30 +49,6 @@ std::size_t name_column(const RegfileContents& contents, std::size_t first) {
   for (std::size_t i = first; i < contents.registers.size(); ++i)
     width = std::max(width, contents.registers[i].name.size());
   return std::min(width, NAME_COLUMN_MAX);
-}
-
-// The first SFR in file order at each address; empty where there is none.
-using SfrNames = std::array<std::string_view, SFR_COUNT>;
-
-SfrNames first_sfr_names(const RegfileContents& contents) {
-  SfrNames names;
-  for (const RegfileRegister& record : contents.registers)
-    if (record.kind == KIND_SFR && is_sfr_address(record.value) &&
-        names[record.value - SFR_FIRST].empty())
-      names[record.value - SFR_FIRST] = record.name;
-  return names;
-}
-
-void append_bit_owner(std::string& line, unsigned bit_address,
-                      const SfrNames& names) {
-  unsigned byte = bit_address & SFR_ROW_MASK;
-  std::string_view owner = names[byte - SFR_FIRST];
-  if (owner.empty())
-    append_assembler_hex(line, byte);
-  else
-    line.append(owner);
-  line += '.';
-  line += static_cast<char>('0' + (bit_address & BIT_NUMBER_MASK));
 }
 
 struct RowLayout {

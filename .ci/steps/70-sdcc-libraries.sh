@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The mcs51 headers of Debian's sdcc-libraries as test input: each one that
+# declares registers is imported by sfrimport and built with sfrtab; every
+# result goes through the round trip of sfrdump's C headers
+# (tests/header_round_trip.sh), and sfrdump --check must find in them
+# exactly what 70-sdcc-libraries.expected holds.  Each line of that file has
+# been reviewed by hand against its header: after a change of the headers or
+# of the checks, review the difference before updating it.  The notes of
+# --check (aliases, some 1500 of them) are left out: they are no findings.
+#
+#   .ci/steps/70-sdcc-libraries.sh [BUILD]     (default: build)
+set -euo pipefail
+export LC_ALL=C  # the order of the files, and so of the report
+cd "$(dirname "$0")/../.."
+root=$PWD
+build=$(cd "${1:-build}" && pwd)
+expected=$root/.ci/steps/70-sdcc-libraries.expected
+headers=/usr/share/sdcc/include/mcs51
+
+if [ ! -d src/import ]; then
+  echo "sfrimport is not part of this tree yet; skipped"
+  exit 0
+fi
+[ -x "$build/sfrimport" ] || { echo "FAIL: no sfrimport in $build"; exit 1; }
+if [ ! -d "$headers" ]; then
+  echo "== installing sdcc-libraries"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends sdcc-libraries
+fi
+
+work=$(mktemp -d)
+[ -d "$work" ] || exit 1
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+# sfrimport ends with status 1 and this message when a header declares no
+# register at all (compiler.h, ser.h, ...); any other failure is one.
+no_register() { grep -q 'no register' "$1"; }
+
+imported=0
+for header in "$headers"/*.h; do
+  name=$(basename "$header" .h)
+  if ! "$build/sfrimport" -o "$work/$name.def" "$header" 2>"$work/$name.err"; then
+    no_register "$work/$name.err" ||
+      fail "$name.h: sfrimport failed: $(head -3 "$work/$name.err")"
+    continue
+  fi
+  if ! (cd "$work" && COPYRIGHT=NORVALE "$build/sfrtab" "$name.def" \
+          -o "$name.dat" >"$name.out" 2>&1) || [ -s "$work/$name.out" ]; then
+    fail "$name.h: sfrtab on the import: $(head -3 "$work/$name.out")"
+    continue
+  fi
+  imported=$((imported + 1))
+done
+echo "$imported headers imported and built"
+[ "$imported" -gt 0 ] || fail "no header imported"
+
+dats=("$work"/*.dat)
+echo "== round trip of the C headers"
+"$root/tests/header_round_trip.sh" "$build/sfrtab" "$build/sfrdump" \
+  "$build/sfrimport" "${dats[@]}" || failed=1
+
+echo "== sfrdump --check"
+status=0
+(cd "$work" && "$build/sfrdump" --check -- *.dat) >"$work/check.all" || status=$?
+[ "$status" -le 1 ] || fail "sfrdump --check ended with status $status"
+grep -v '^[^:]*: [^:]*: note: ' "$work/check.all" >"$work/check.out" || true
+if diff "$expected" "$work/check.out" >"$work/check.diff"; then
+  echo "$(wc -l <"$expected") findings, as expected"
+else
+  fail "sfrdump --check reports other lines (expected <, now >):"
+  cat "$work/check.diff"
+fi
+exit $failed

@@ -3,9 +3,10 @@
 # declares registers is imported by sfrimport and built with sfrtab; every
 # result goes through the round trip of sfrdump's C headers
 # (tests/header_round_trip.sh), and sfrdump --check must find in them
-# exactly what 70-sdcc-libraries.expected holds.  Each line of that file has
-# been reviewed by hand against its header: after a change of the headers or
-# of the checks, review the difference before updating it.  The notes of
+# exactly what 70-sdcc-libraries.expected holds.  Each finding in that file
+# has been reviewed by hand against its header, the review written beside it
+# in '#' lines: after a change of the headers or of the checks, review the
+# difference before updating the file.  The notes of
 # --check (aliases, some 1500 of them) are left out: they are no findings.
 #
 #   .ci/steps/70-sdcc-libraries.sh [BUILD]     (default: build)
@@ -67,8 +68,9 @@ status=0
 (cd "$work" && "$build/sfrdump" --check -- *.dat) >"$work/check.all" || status=$?
 [ "$status" -le 1 ] || fail "sfrdump --check ended with status $status"
 grep -v '^[^:]*: [^:]*: note: ' "$work/check.all" >"$work/check.out" || true
-if diff "$expected" "$work/check.out" >"$work/check.diff"; then
-  echo "$(wc -l <"$expected") findings, as expected"
+grep -v '^#' "$expected" >"$work/check.expected" || true
+if diff "$work/check.expected" "$work/check.out" >"$work/check.diff"; then
+  echo "$(wc -l <"$work/check.expected") findings, as expected"
 else
   fail "sfrdump --check reports other lines (expected <, now >):"
   cat "$work/check.diff"

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "deftext/definition_writer.h"
+#include "regfile/format.h"
 #include "rules/register_rules.h"
+#include "table/register_table.h"
 
 namespace {
 
 constexpr unsigned SFR_FIRST = SFR_ADDRESS_FIRST;
 constexpr unsigned SFR_LAST = SFR_ADDRESS_LAST;
 constexpr std::size_t SFR_COUNT = SFR_LAST - SFR_FIRST + 1;
-constexpr unsigned SFR_ROW_MASK = 0xF8;  // a bit's byte; also the map's rows
 
 // Names are aligned up to this width; a longer one pushes its own line out
 // rather than widening every line.
@@ -24,9 +27,10 @@ constexpr std::size_t VALUE_COLUMN = 6;      // right-aligned, with its gap
 constexpr std::size_t MAP_LABEL_COLUMN = 5;  // "80H" and a gap
 constexpr std::size_t MAP_CELL_WIDTH = 8;
 constexpr std::size_t MAP_COLUMN = MAP_CELL_WIDTH + 1;
-constexpr unsigned MAP_COLUMNS = 8;
-// Marks the column of the addresses that are multiples of 8, the SFRs whose
-// bits have addresses of their own.
+// A row for each byte that bit addresses share, so that the bit-addressable
+// SFRs fill one column.
+constexpr unsigned MAP_COLUMNS = BIT_NUMBER_MASK + 1;
+// Marks the column of the SFRs whose bits have addresses of their own.
 constexpr char BIT_ADDRESSABLE_MARK = '*';
 
 void pad(std::string& text, std::size_t size) {
@@ -65,14 +69,14 @@ SfrNames first_sfr_names(const RegfileContents& contents) {
 
 void append_bit_owner(std::string& line, unsigned bit_address,
                       const SfrNames& names) {
-  unsigned byte = bit_address & SFR_ROW_MASK;
+  unsigned byte = bit_byte(bit_address);
   std::string_view owner = names[byte - SFR_FIRST];
   if (owner.empty())
     append_assembler_hex(line, byte);
   else
     line.append(owner);
   line += '.';
-  line += static_cast<char>('0' + (bit_address & BIT_NUMBER_MASK));
+  line += static_cast<char>('0' + bit_number(bit_address));
 }
 
 struct RowLayout {
@@ -94,7 +98,7 @@ void append_row(std::string& line, std::size_t index,
   std::string value;
   append_assembler_hex(value, record.value);
   append_right(line, value, VALUE_COLUMN);
-  if (record.kind == KIND_SFRBIT && is_sfr_address(record.value)) {
+  if (record.kind == KIND_SFRBIT && is_sfrbit_address(record.value)) {
     line += "  ";
     append_bit_owner(line, record.value, names);
   }
@@ -138,7 +142,7 @@ bool print_map_header(std::string& line, std::FILE* out) {
     pad(line, MAP_LABEL_COLUMN + column * MAP_COLUMN);
     line += '+';
     line += static_cast<char>('0' + column);
-    if (column == 0) line += BIT_ADDRESSABLE_MARK;
+    if (is_bit_addressable(SFR_FIRST + column)) line += BIT_ADDRESSABLE_MARK;
   }
   return put_line(line, out);
 }
@@ -162,6 +166,106 @@ bool print_map_row(const MapCell* cells, unsigned address, std::string& line,
                          cells[column][piece].continued);
     if (!put_line(line, out)) return false;
   }
+  return true;
+}
+
+// --- Whether the definition lines build the same file back ------------------
+
+struct DefinableCheck {
+  const RegfileContents& contents;
+  RegfileProblem& problem;
+  // The name entry of each user register's name, for the one given twice.
+  std::unordered_map<std::string_view, std::size_t> name_offsets;
+  std::string_view previous_name;  // the user register before, if any
+  std::size_t previous_bucket;
+};
+
+bool refuse(DefinableCheck& check, std::size_t offset, std::string what) {
+  check.problem.offset = offset;
+  check.problem.what = std::move(what);
+  return false;
+}
+
+std::string quoted(std::string_view name) {
+  return "'" + std::string(name) + "'";
+}
+
+std::size_t user_name_table_offset(const RegfileContents& contents) {
+  std::size_t offset = REGFILE_HEADER_SIZE;
+  for (std::size_t i = 0; i < PREDEFINED_COUNT; ++i)
+    offset += contents.registers[i].name.size() + NAME_ENTRY_OVERHEAD;
+  return offset;
+}
+
+// sfrtab writes the predefined registers first, whatever the definitions.
+bool check_predefined_rows(DefinableCheck& check) {
+  const RegfileContents& contents = check.contents;
+  if (contents.registers.size() < PREDEFINED_COUNT)
+    return refuse(check, REGFILE_HEADER_SIZE,
+                  "the file holds " +
+                      std::to_string(contents.registers.size()) +
+                      " registers, fewer than the " +
+                      std::to_string(PREDEFINED_COUNT) + " predefined ones");
+  std::size_t name_offset = REGFILE_HEADER_SIZE;
+  for (std::size_t i = 0; i < PREDEFINED_COUNT; ++i) {
+    const RegfileRegister& record = contents.registers[i];
+    const RegisterRecord& predefined = PREDEFINED_REGISTERS[i];
+    if (record.name != predefined.name)
+      return refuse(check, name_offset,
+                    "register " + quoted(record.name) +
+                        " stands where sfrtab writes the predefined " +
+                        quoted(predefined.name));
+    if (record.kind != predefined.kind || record.value != predefined.value)
+      return refuse(check, register_entry_offset(contents, i),
+                    "predefined register " + quoted(record.name) +
+                        " differs from the one sfrtab writes");
+    name_offset += record.name.size() + NAME_ENTRY_OVERHEAD;
+  }
+  return true;
+}
+
+// What a definition line cannot carry, and what sfrtab would not enter.
+bool check_line_of(DefinableCheck& check, std::size_t index,
+                   std::size_t name_offset) {
+  const RegfileRegister& record = check.contents.registers[index];
+  std::size_t entry_offset = register_entry_offset(check.contents, index);
+  if (!is_definable_kind(record.kind))
+    return refuse(check, entry_offset,
+                  "register " + quoted(record.name) + " has kind " +
+                      kind_name(record.kind) +
+                      ", which no definition line gives");
+  if (const char* refusal =
+          definition_refusal(record.name, record.kind, record.value))
+    return refuse(check, entry_offset,
+                  "register " + quoted(record.name) + ": " + refusal);
+  if (find_predefined(record.name))
+    return refuse(check, name_offset,
+                  "user register " + quoted(record.name) +
+                      " has the name of a predefined register, which "
+                      "sfrtab does not define again");
+  return true;
+}
+
+// Read in file order, the lines must land in the same chains in the same
+// order: each name once, the buckets rising.
+bool check_user_register(DefinableCheck& check, std::size_t index,
+                         std::size_t name_offset) {
+  if (!check_line_of(check, index, name_offset)) return false;
+  std::string_view name = check.contents.registers[index].name;
+  auto [first, fresh] = check.name_offsets.emplace(name, name_offset);
+  if (!fresh)
+    return refuse(check, name_offset,
+                  "register " + quoted(name) +
+                      " is given a second time; the first is at offset " +
+                      std::to_string(first->second));
+  std::size_t bucket = hash_name(std::string(name).c_str());
+  if (!check.previous_name.empty() && bucket < check.previous_bucket)
+    return refuse(check, name_offset,
+                  "register " + quoted(name) + " comes after " +
+                      quoted(check.previous_name) +
+                      ", but sfrtab writes it before");
+  check.previous_name = name;
+  check.previous_bucket = bucket;
   return true;
 }
 
@@ -194,13 +298,12 @@ bool print_sfr_map(const RegfileContents& contents, std::FILE* out) {
 }
 
 bool check_definable(const RegfileContents& contents, RegfileProblem& problem) {
+  DefinableCheck check{contents, problem, {}, {}, 0};
+  if (!check_predefined_rows(check)) return false;
+  std::size_t name_offset = user_name_table_offset(contents);
   for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i) {
-    const RegfileRegister& record = contents.registers[i];
-    if (record.kind == KIND_SFR || record.kind == KIND_SFRBIT) continue;
-    problem.offset = register_entry_offset(contents, i);
-    problem.what = "register '" + std::string(record.name) + "' has kind " +
-                   kind_name(record.kind) + ", which no definition line gives";
-    return false;
+    if (!check_user_register(check, i, name_offset)) return false;
+    name_offset += contents.registers[i].name.size() + NAME_ENTRY_OVERHEAD;
   }
   return true;
 }

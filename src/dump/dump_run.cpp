@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "deftext/definition_writer.h"
 #include "dump_options.h"
 #include "listing.h"
 #include "regfile/regfile_reader.h"
@@ -61,13 +62,18 @@ std::string check_file(DumpRun& run, const char* path) {
   return "offset " + std::to_string(problem.offset) + ": " + problem.what;
 }
 
-// Several files each get a heading; in a definition file it is a comment.
+// Several files each get a heading.  In a definition file it is a comment,
+// which the one writer of definition lines keeps within the line limit,
+// whatever bytes the path holds.
 bool print_heading(DumpRun& run, const char* path) {
   if (run.options.files.size() < 2) return true;
   if (run.shown_any && std::fputc('\n', run.out) == EOF) return false;
-  const char* format =
-      run.options.mode == DumpMode::DEFINITIONS ? "; %s\n" : "%s:\n";
-  return std::fprintf(run.out, format, path) >= 0;
+  if (run.options.mode != DumpMode::DEFINITIONS)
+    return std::fprintf(run.out, "%s:\n", path) >= 0;
+  std::string comment;
+  append_comment(comment, path);
+  return std::fwrite(comment.data(), 1, comment.size(), run.out) ==
+         comment.size();
 }
 
 bool print_listing(const DumpRun& run) {

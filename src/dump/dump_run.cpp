@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "deftext/definition_writer.h"
 #include "dump_options.h"
@@ -38,6 +40,18 @@ bool read_whole(int fd, std::vector<std::uint8_t>& bytes) {
   }
   bytes.resize(filled);
   return true;
+}
+
+// Reads the whole file at path into bytes.  Answers false with errno set
+// when it cannot be opened or read.
+bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool loaded = read_whole(fd, bytes);
+  int error = errno;
+  close(fd);  // read only: nothing is lost when closing fails
+  errno = error;
+  return loaded;
 }
 
 struct DumpRun {
@@ -136,14 +150,4 @@ int close_dump_output(std::FILE* out, std::FILE* err, int status) {
   bool reported = std::ferror(out);  // every refused write has been reported
   if (std::fclose(out) == 0 || reported) return status;
   return report_output_failure(err);
-}
-
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool loaded = read_whole(fd, bytes);
-  int error = errno;
-  close(fd);  // read only: nothing is lost when closing fails
-  errno = error;
-  return loaded;
 }

@@ -97,7 +97,7 @@ std::string definition_line(std::uint64_t number, Random& random) {
   std::string line = STEMS[(r >> 1) % STEM_COUNT];
   line += '_' + base36(number);
   pad_to(line, 16, tabs);
-  line += (r >> 5) % 5 < 3 ? "DATA" : "BIT";
+  line += kind_directive((r >> 5) % 5 < 3 ? KIND_SFR : KIND_SFRBIT);
   pad_to(line, 22, tabs);
   line += address_text(SFR_ADDRESS_FIRST + (r >> 8) % SFR_ADDRESS_SPAN,
                        (r >> 15) % 10);

@@ -99,6 +99,7 @@ TEST(DefinitionWriter, Refusals) {
 
 TEST(DefinitionWriter, LinesAlignAndFallBackToFitTheLimit) {
   const std::string l185(185, 'L'), m191(191, 'M'), n192(192, 'N');
+  const std::string controls = "a\tb\r\n\x1A"s + '\0' + "\x7F\xE4";
   const struct {
     DefinitionLine line;
     std::size_t width;
@@ -110,7 +111,7 @@ TEST(DefinitionWriter, LinesAlignAndFallBackToFitTheLimit) {
       {{"T2CONTROLX_12345", KIND_SFR, 0xC8, {}}, 4,
        "T2CONTROLX_12345 DATA 0C8H\n"},
       {{"P1", KIND_SFR, 0x90, "port 1"}, 4, "P1   DATA 90H  ; port 1\n"},
-      {{"P1", KIND_SFR, 0x90, "a\tb\r\n\x1A"s + '\0' + "\x7F\xE4"}, 0,
+      {{"P1", KIND_SFR, 0x90, controls}, 0,
        "P1 DATA 90H  ; a?b?????\xE4\n"},
       // 195 characters and a comment of 5 make exactly 200.
       {{l185, KIND_SFR, 0xD0, "x"}, 16, l185 + " DATA 0D0H  ; x\n"},

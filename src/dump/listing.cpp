@@ -201,7 +201,7 @@ std::size_t user_name_table_offset(const RegfileContents& contents) {
 bool check_predefined_rows(DefinableCheck& check) {
   const RegfileContents& contents = check.contents;
   if (contents.registers.size() < PREDEFINED_COUNT)
-    return refuse(check, REGFILE_HEADER_SIZE,
+    return refuse(check, REGFILE_COUNT_OFFSET,
                   "the file holds " +
                       std::to_string(contents.registers.size()) +
                       " registers, fewer than the " +

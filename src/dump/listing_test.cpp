@@ -154,7 +154,7 @@ TEST(Listing, DefinableOnlyWhatSfrtabBuildsBack) {
                         {"P1_", KIND_SFR, 0x90}}),
        "definable"},
       {short_file,
-       "offset 11: the file holds 30 registers, fewer than the 31 "
+       "offset 3: the file holds 30 registers, fewer than the 31 "
        "predefined ones"},
       {other_name,
        "offset 17: register 'DPTX' stands where sfrtab writes the "

@@ -175,9 +175,10 @@ struct DefinableCheck {
   const RegfileContents& contents;
   RegfileProblem& problem;
   // The name entry of each user register's name, for the one given twice.
-  std::unordered_map<std::string_view, std::size_t> name_offsets;
-  std::string_view previous_name;  // the user register before, if any
-  std::size_t previous_bucket;
+  std::unordered_map<std::string_view, std::size_t> name_offsets = {};
+  std::string_view previous_name = {};  // the user register before, if any
+  std::size_t previous_bucket = 0;
+  std::size_t name_offset = REGFILE_HEADER_SIZE;  // of the register at hand
 };
 
 bool refuse(DefinableCheck& check, std::size_t offset, std::string what) {
@@ -190,13 +191,6 @@ std::string quoted(std::string_view name) {
   return "'" + std::string(name) + "'";
 }
 
-std::size_t user_name_table_offset(const RegfileContents& contents) {
-  std::size_t offset = REGFILE_HEADER_SIZE;
-  for (std::size_t i = 0; i < PREDEFINED_COUNT; ++i)
-    offset += contents.registers[i].name.size() + NAME_ENTRY_OVERHEAD;
-  return offset;
-}
-
 // sfrtab writes the predefined registers first, whatever the definitions.
 bool check_predefined_rows(DefinableCheck& check) {
   const RegfileContents& contents = check.contents;
@@ -206,12 +200,11 @@ bool check_predefined_rows(DefinableCheck& check) {
                       std::to_string(contents.registers.size()) +
                       " registers, fewer than the " +
                       std::to_string(PREDEFINED_COUNT) + " predefined ones");
-  std::size_t name_offset = REGFILE_HEADER_SIZE;
   for (std::size_t i = 0; i < PREDEFINED_COUNT; ++i) {
     const RegfileRegister& record = contents.registers[i];
     const RegisterRecord& predefined = PREDEFINED_REGISTERS[i];
     if (record.name != predefined.name)
-      return refuse(check, name_offset,
+      return refuse(check, check.name_offset,
                     "register " + quoted(record.name) +
                         " stands where sfrtab writes the predefined " +
                         quoted(predefined.name));
@@ -219,14 +212,13 @@ bool check_predefined_rows(DefinableCheck& check) {
       return refuse(check, register_entry_offset(contents, i),
                     "predefined register " + quoted(record.name) +
                         " differs from the one sfrtab writes");
-    name_offset += record.name.size() + NAME_ENTRY_OVERHEAD;
+    check.name_offset += record.name.size() + NAME_ENTRY_OVERHEAD;
   }
   return true;
 }
 
 // What a definition line cannot carry, and what sfrtab would not enter.
-bool check_line_of(DefinableCheck& check, std::size_t index,
-                   std::size_t name_offset) {
+bool check_line_of(DefinableCheck& check, std::size_t index) {
   const RegfileRegister& record = check.contents.registers[index];
   std::size_t entry_offset = register_entry_offset(check.contents, index);
   if (!is_definable_kind(record.kind))
@@ -239,7 +231,7 @@ bool check_line_of(DefinableCheck& check, std::size_t index,
     return refuse(check, entry_offset,
                   "register " + quoted(record.name) + ": " + refusal);
   if (find_predefined(record.name))
-    return refuse(check, name_offset,
+    return refuse(check, check.name_offset,
                   "user register " + quoted(record.name) +
                       " has the name of a predefined register, which "
                       "sfrtab does not define again");
@@ -248,24 +240,24 @@ bool check_line_of(DefinableCheck& check, std::size_t index,
 
 // Read in file order, the lines must land in the same chains in the same
 // order: each name once, the buckets rising.
-bool check_user_register(DefinableCheck& check, std::size_t index,
-                         std::size_t name_offset) {
-  if (!check_line_of(check, index, name_offset)) return false;
+bool check_user_register(DefinableCheck& check, std::size_t index) {
+  if (!check_line_of(check, index)) return false;
   std::string_view name = check.contents.registers[index].name;
-  auto [first, fresh] = check.name_offsets.emplace(name, name_offset);
+  auto [first, fresh] = check.name_offsets.emplace(name, check.name_offset);
   if (!fresh)
-    return refuse(check, name_offset,
+    return refuse(check, check.name_offset,
                   "register " + quoted(name) +
                       " is given a second time; the first is at offset " +
                       std::to_string(first->second));
   std::size_t bucket = hash_name(std::string(name).c_str());
   if (!check.previous_name.empty() && bucket < check.previous_bucket)
-    return refuse(check, name_offset,
+    return refuse(check, check.name_offset,
                   "register " + quoted(name) + " comes after " +
                       quoted(check.previous_name) +
                       ", but sfrtab writes it before");
   check.previous_name = name;
   check.previous_bucket = bucket;
+  check.name_offset += name.size() + NAME_ENTRY_OVERHEAD;
   return true;
 }
 
@@ -298,13 +290,10 @@ bool print_sfr_map(const RegfileContents& contents, std::FILE* out) {
 }
 
 bool check_definable(const RegfileContents& contents, RegfileProblem& problem) {
-  DefinableCheck check{contents, problem, {}, {}, 0};
+  DefinableCheck check{contents, problem};
   if (!check_predefined_rows(check)) return false;
-  std::size_t name_offset = user_name_table_offset(contents);
-  for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i) {
-    if (!check_user_register(check, i, name_offset)) return false;
-    name_offset += contents.registers[i].name.size() + NAME_ENTRY_OVERHEAD;
-  }
+  for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i)
+    if (!check_user_register(check, i)) return false;
   return true;
 }
 

@@ -174,8 +174,10 @@ bool print_map_row(const MapCell* cells, unsigned address, std::string& line,
 struct DefinableCheck {
   const RegfileContents& contents;
   RegfileProblem& problem;
-  // The name entry of each user register's name, for the one given twice.
-  std::unordered_map<std::string_view, std::size_t> name_offsets = {};
+  // The user registers of the bucket at hand, by name, with the offsets of
+  // their name entries.  A name given twice falls into one bucket, so the
+  // map never holds more than one bucket's names.
+  std::unordered_map<std::string_view, std::size_t> bucket_names = {};
   std::string_view previous_name = {};  // the user register before, if any
   std::size_t previous_bucket = 0;
   std::size_t name_offset = REGFILE_HEADER_SIZE;  // of the register at hand
@@ -239,22 +241,24 @@ bool check_line_of(DefinableCheck& check, std::size_t index) {
 }
 
 // Read in file order, the lines must land in the same chains in the same
-// order: each name once, the buckets rising.
+// order: the buckets rising, each name once.
 bool check_user_register(DefinableCheck& check, std::size_t index) {
   if (!check_line_of(check, index)) return false;
   std::string_view name = check.contents.registers[index].name;
-  auto [first, fresh] = check.name_offsets.emplace(name, check.name_offset);
+  std::size_t bucket = hash_name(std::string(name).c_str());
+  bool first_user = check.previous_name.empty();
+  if (!first_user && bucket < check.previous_bucket)
+    return refuse(check, check.name_offset,
+                  "register " + quoted(name) + " comes after " +
+                      quoted(check.previous_name) +
+                      ", but sfrtab writes it before");
+  if (first_user || bucket != check.previous_bucket) check.bucket_names.clear();
+  auto [first, fresh] = check.bucket_names.emplace(name, check.name_offset);
   if (!fresh)
     return refuse(check, check.name_offset,
                   "register " + quoted(name) +
                       " is given a second time; the first is at offset " +
                       std::to_string(first->second));
-  std::size_t bucket = hash_name(std::string(name).c_str());
-  if (!check.previous_name.empty() && bucket < check.previous_bucket)
-    return refuse(check, check.name_offset,
-                  "register " + quoted(name) + " comes after " +
-                      quoted(check.previous_name) +
-                      ", but sfrtab writes it before");
   check.previous_name = name;
   check.previous_bucket = bucket;
   check.name_offset += name.size() + NAME_ENTRY_OVERHEAD;

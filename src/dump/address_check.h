@@ -1,7 +1,7 @@
 // A register data file can hold any 16-bit value for any register; sfrtab
 // only ever writes SFRs at SFR addresses and bits inside the bit-addressable
-// SFRs.  The views that speak of addresses (the C headers, the check) refuse
-// a file that breaks this, rather than guess what such a register means.
+// SFRs.  --check, which speaks of addresses, refuses a file that breaks
+// this, rather than guess what such a register means.
 #ifndef SFRTAB_DUMP_ADDRESS_CHECK_H
 #define SFRTAB_DUMP_ADDRESS_CHECK_H
 

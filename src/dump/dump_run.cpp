@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "address_check.h"
 #include "check.h"
+#include "deftext/definition_writer.h"
 #include "diff.h"
 #include "dump_options.h"
 #include "header.h"
@@ -43,6 +46,18 @@ bool read_whole(int fd, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+// Reads the whole file at path into bytes.  Answers false with errno set
+// when it cannot be opened or read.
+bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool loaded = read_whole(fd, bytes);
+  int error = errno;
+  close(fd);  // read only: nothing is lost when closing fails
+  errno = error;
+  return loaded;
+}
+
 // --diff and --check answer 1 for what they found, as cmp, diff and grep do,
 // so trouble has a status of its own there.
 constexpr int TROUBLE_STATUS = 2;
@@ -73,13 +88,11 @@ bool check_for_mode(DumpMode mode, const RegfileContents& contents,
                     RegfileProblem& problem) {
   switch (mode) {
     case DumpMode::DEFINITIONS:
-      return check_definable(contents, problem);
     case DumpMode::HEADER_SDCC:
     case DumpMode::HEADER_KEYWORD:
-      // The header is read back into definitions: it refuses what --def
-      // refuses.
-      return check_definable(contents, problem) &&
-             check_register_addresses(contents, problem);
+      // A header is read back into definitions, so it refuses what --def
+      // refuses; that leaves no SFR or bit outside the SFR space either.
+      return check_definable(contents, problem);
     case DumpMode::CHECK:
       return check_register_addresses(contents, problem);
     case DumpMode::ROWS:
@@ -102,15 +115,20 @@ std::string check_file(const char* path, DumpMode mode,
   return "offset " + std::to_string(problem.offset) + ": " + problem.what;
 }
 
-// Several files each get a heading; in a definition file it is a comment.
-// The lines of --check name their file themselves.
+// Several files each get a heading.  In a definition file it is a comment,
+// which the one writer of definition lines keeps within the line limit,
+// whatever bytes the path holds.  The lines of --check name their file
+// themselves.
 bool print_heading(DumpRun& run, const char* path) {
   if (run.options.files.size() < 2 || run.options.mode == DumpMode::CHECK)
     return true;
   if (run.shown_any && std::fputc('\n', run.out) == EOF) return false;
-  const char* format =
-      run.options.mode == DumpMode::DEFINITIONS ? "; %s\n" : "%s:\n";
-  return std::fprintf(run.out, format, path) >= 0;
+  if (run.options.mode != DumpMode::DEFINITIONS)
+    return std::fprintf(run.out, "%s:\n", path) >= 0;
+  std::string comment;
+  append_comment(comment, path);
+  return std::fwrite(comment.data(), 1, comment.size(), run.out) ==
+         comment.size();
 }
 
 bool print_check(DumpRun& run, const char* path) {
@@ -230,14 +248,4 @@ int close_dump_output(std::FILE* out, std::FILE* err, int status) {
   bool reported = std::ferror(out);  // every refused write has been reported
   if (std::fclose(out) == 0 || reported) return status;
   return report_output_failure(err);
-}
-
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool loaded = read_whole(fd, bytes);
-  int error = errno;
-  close(fd);  // read only: nothing is lost when closing fails
-  errno = error;
-  return loaded;
 }

@@ -22,9 +22,10 @@ std::string include_guard(std::string_view path);
 // Writes the header: a comment naming sfrdump and path, the include guard,
 // then the SFRs by address (names at one address in file order), each
 // address followed by the bits of its byte in bit order with a comment
-// naming SFR and bit, and last the bits whose byte has no SFR.  The
-// registers must have passed check_register_addresses.  Answers false as
-// soon as out refuses a write.
+// naming SFR and bit, and last the bits whose byte has no SFR.  Every SFR
+// and SFR bit must lie in the SFR space (check_register_addresses, or
+// check_definable, which demands more).  Answers false as soon as out
+// refuses a write.
 bool print_c_header(const RegfileContents& contents, std::string_view path,
                     HeaderDialect dialect, std::FILE* out);
 

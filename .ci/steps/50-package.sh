@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean release build, checks what it
 # holds and who owns it, runs the packaged programs out of a scratch copy of
-# its contents, and runs lintian when it is installed.
+# its contents, and runs lintian on it.
 set -euo pipefail
 
-# The build, and for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file.
+# The build, for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file,
+# and lintian for the package's own check.
 missing=()
-for p in cmake ninja-build g++ dpkg-dev file; do
+for p in cmake ninja-build g++ dpkg-dev file lintian; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$p")
 done

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bit_map.h"
 #include "dump_options.h"
 #include "listing.h"
 #include "regfile/regfile_reader.h"
@@ -76,6 +77,8 @@ bool print_listing(const DumpRun& run) {
       return print_sfr_map(run.contents, run.out);
     case DumpMode::DEFINITIONS:
       return print_definitions(run.contents, run.out);
+    case DumpMode::BITS:
+      return print_bit_map(run.contents, run.out);
     case DumpMode::ROWS:
       break;
   }

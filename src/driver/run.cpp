@@ -38,6 +38,21 @@ bool same_file(const struct stat& file, const char* path) {
          other.st_ino == file.st_ino;
 }
 
+// FATAL "output file '%s' is also an input file" when the output names a
+// regular file that an input argument names too: writing it would destroy
+// that input once the run succeeds.  Only a regular file is refused: a
+// device or a FIFO is written as it is, and an input that cannot be looked
+// at is left to the pass to report.
+void refuse_output_over_input(int argc, char** argv, OutputOption output,
+                              const char* output_name) {
+  struct stat target;
+  if (stat(output_name, &target) != 0 || !S_ISREG(target.st_mode)) return;
+  for_each_input(argc, argv, output.index, [&](const char* input) {
+    if (same_file(target, input))
+      report_fatal("output file '%s' is also an input file", output_name);
+  });
+}
+
 }  // namespace
 
 OutputOption find_output_option(int argc, char** argv) {
@@ -64,19 +79,6 @@ void run_input_file(const char* path) {
   run_state.current_file = nullptr;
   std::fclose(input);  // read-only: nothing is lost when closing fails
   abort_if_interrupted();
-}
-
-// Writing over an input would destroy it once the run succeeds.  Only a
-// regular file can be both: a device or a FIFO is written as it is, and an
-// input that cannot be looked at is left to the pass to report.
-void refuse_output_over_input(int argc, char** argv, OutputOption output,
-                              const char* output_name) {
-  struct stat target;
-  if (stat(output_name, &target) != 0 || !S_ISREG(target.st_mode)) return;
-  for_each_input(argc, argv, output.index, [&](const char* input) {
-    if (same_file(target, input))
-      report_fatal("output file '%s' is also an input file", output_name);
-  });
 }
 
 void run_sfrtab(int argc, char** argv) {

@@ -12,11 +12,6 @@ struct OutputOption {
 };
 OutputOption find_output_option(int argc, char** argv);
 
-// FATAL "output file '%s' is also an input file" when the output names a
-// regular file that one of the input arguments names too.
-void refuse_output_over_input(int argc, char** argv, OutputOption output,
-                              const char* output_name);
-
 // Reads one definition file in the current pass.  FATAL "can't open '%s' for
 // reading" when it cannot be opened.
 void run_input_file(const char* path);

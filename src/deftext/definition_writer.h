@@ -31,10 +31,11 @@ const char* definition_refusal(std::string_view name, std::uint8_t kind,
 
 // Appends the definition and its line feed: the name padded to name_width,
 // the directive in a column of its own, the value in assembler hex, then the
-// comment (control characters as '?', as in append_comment).  A line that would be longer than the format allows loses first
-// its comment, then its alignment, then the hex form (decimal is never
-// longer than 3 digits).  Answers false, appending nothing, when
-// definition_refusal refuses the register.
+// comment (control characters as '?', as in append_comment).  A line that
+// would be longer than the format allows loses first its comment, then its
+// alignment, then the hex form (decimal is never longer than 3 digits).
+// Answers false, appending nothing, when definition_refusal refuses the
+// register.
 bool append_definition(std::string& text, const DefinitionLine& definition,
                        std::size_t name_width);
 

@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "deftext/definition_writer.h"
 #include "name_grid.h"
+#include "regfile/format.h"
 #include "rules/register_rules.h"
+#include "table/register_table.h"
 
 namespace {
 
 constexpr unsigned SFR_FIRST = SFR_ADDRESS_FIRST;
 constexpr unsigned SFR_LAST = SFR_ADDRESS_LAST;
 constexpr std::size_t SFR_COUNT = SFR_LAST - SFR_FIRST + 1;
-constexpr unsigned SFR_ROW_MASK = 0xF8;  // a bit's byte; also the map's rows
 
 // Names are aligned up to this width; a longer one pushes its own line out
 // rather than widening every line.
@@ -58,14 +61,14 @@ SfrNames first_sfr_names(const RegfileContents& contents) {
 
 void append_bit_owner(std::string& line, unsigned bit_address,
                       const SfrNames& names) {
-  unsigned byte = bit_address & SFR_ROW_MASK;
+  unsigned byte = bit_byte(bit_address);
   std::string_view owner = names[byte - SFR_FIRST];
   if (owner.empty())
     append_assembler_hex(line, byte);
   else
     line.append(owner);
   line += '.';
-  line += static_cast<char>('0' + (bit_address & BIT_NUMBER_MASK));
+  line += static_cast<char>('0' + bit_number(bit_address));
 }
 
 struct RowLayout {
@@ -87,7 +90,7 @@ void append_row(std::string& line, std::size_t index,
   std::string value;
   append_assembler_hex(value, record.value);
   append_right(line, value, VALUE_COLUMN);
-  if (record.kind == KIND_SFRBIT && is_sfr_address(record.value)) {
+  if (record.kind == KIND_SFRBIT && is_sfrbit_address(record.value)) {
     line += "  ";
     append_bit_owner(line, record.value, names);
   }
@@ -121,6 +124,102 @@ bool print_map_header(const GridLayout& layout, std::string& line,
     if (is_bit_addressable(SFR_FIRST + column)) line += BIT_ADDRESSABLE_MARK;
   }
   return put_line(line, out);
+}
+
+// --- Whether the definition lines build the same file back ------------------
+
+struct DefinableCheck {
+  const RegfileContents& contents;
+  RegfileProblem& problem;
+  // The user registers of the bucket at hand, by name, with the offsets of
+  // their name entries.  A name given twice falls into one bucket, so the
+  // map never holds more than one bucket's names.
+  std::unordered_map<std::string_view, std::size_t> bucket_names = {};
+  std::string_view previous_name = {};  // the user register before, if any
+  std::size_t previous_bucket = 0;
+  std::size_t name_offset = REGFILE_HEADER_SIZE;  // of the register at hand
+};
+
+bool refuse(DefinableCheck& check, std::size_t offset, std::string what) {
+  check.problem.offset = offset;
+  check.problem.what = std::move(what);
+  return false;
+}
+
+std::string quoted(std::string_view name) {
+  return "'" + std::string(name) + "'";
+}
+
+// sfrtab writes the predefined registers first, whatever the definitions.
+bool check_predefined_rows(DefinableCheck& check) {
+  const RegfileContents& contents = check.contents;
+  if (contents.registers.size() < PREDEFINED_COUNT)
+    return refuse(check, REGFILE_COUNT_OFFSET,
+                  "the file holds " +
+                      std::to_string(contents.registers.size()) +
+                      " registers, fewer than the " +
+                      std::to_string(PREDEFINED_COUNT) + " predefined ones");
+  for (std::size_t i = 0; i < PREDEFINED_COUNT; ++i) {
+    const RegfileRegister& record = contents.registers[i];
+    const RegisterRecord& predefined = PREDEFINED_REGISTERS[i];
+    if (record.name != predefined.name)
+      return refuse(check, check.name_offset,
+                    "register " + quoted(record.name) +
+                        " stands where sfrtab writes the predefined " +
+                        quoted(predefined.name));
+    if (record.kind != predefined.kind || record.value != predefined.value)
+      return refuse(check, register_entry_offset(contents, i),
+                    "predefined register " + quoted(record.name) +
+                        " differs from the one sfrtab writes");
+    check.name_offset += record.name.size() + NAME_ENTRY_OVERHEAD;
+  }
+  return true;
+}
+
+// What a definition line cannot carry, and what sfrtab would not enter.
+bool check_line_of(DefinableCheck& check, std::size_t index) {
+  const RegfileRegister& record = check.contents.registers[index];
+  std::size_t entry_offset = register_entry_offset(check.contents, index);
+  if (!is_definable_kind(record.kind))
+    return refuse(check, entry_offset,
+                  "register " + quoted(record.name) + " has kind " +
+                      kind_name(record.kind) +
+                      ", which no definition line gives");
+  if (const char* refusal =
+          definition_refusal(record.name, record.kind, record.value))
+    return refuse(check, entry_offset,
+                  "register " + quoted(record.name) + ": " + refusal);
+  if (find_predefined(record.name))
+    return refuse(check, check.name_offset,
+                  "user register " + quoted(record.name) +
+                      " has the name of a predefined register, which "
+                      "sfrtab does not define again");
+  return true;
+}
+
+// Read in file order, the lines must land in the same chains in the same
+// order: the buckets rising, each name once.
+bool check_user_register(DefinableCheck& check, std::size_t index) {
+  if (!check_line_of(check, index)) return false;
+  std::string_view name = check.contents.registers[index].name;
+  std::size_t bucket = hash_name(std::string(name).c_str());
+  bool first_user = check.previous_name.empty();
+  if (!first_user && bucket < check.previous_bucket)
+    return refuse(check, check.name_offset,
+                  "register " + quoted(name) + " comes after " +
+                      quoted(check.previous_name) +
+                      ", but sfrtab writes it before");
+  if (first_user || bucket != check.previous_bucket) check.bucket_names.clear();
+  auto [first, fresh] = check.bucket_names.emplace(name, check.name_offset);
+  if (!fresh)
+    return refuse(check, check.name_offset,
+                  "register " + quoted(name) +
+                      " is given a second time; the first is at offset " +
+                      std::to_string(first->second));
+  check.previous_name = name;
+  check.previous_bucket = bucket;
+  check.name_offset += name.size() + NAME_ENTRY_OVERHEAD;
+  return true;
 }
 
 }  // namespace
@@ -157,14 +256,10 @@ bool print_sfr_map(const RegfileContents& contents, std::FILE* out) {
 }
 
 bool check_definable(const RegfileContents& contents, RegfileProblem& problem) {
-  for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i) {
-    const RegfileRegister& record = contents.registers[i];
-    if (record.kind == KIND_SFR || record.kind == KIND_SFRBIT) continue;
-    problem.offset = register_entry_offset(contents, i);
-    problem.what = "register '" + std::string(record.name) + "' has kind " +
-                   kind_name(record.kind) + ", which no definition line gives";
-    return false;
-  }
+  DefinableCheck check{contents, problem};
+  if (!check_predefined_rows(check)) return false;
+  for (std::size_t i = PREDEFINED_COUNT; i < contents.registers.size(); ++i)
+    if (!check_user_register(check, i)) return false;
   return true;
 }
 

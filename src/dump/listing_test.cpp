@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "deftext/definition_writer.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -30,21 +29,6 @@ RegfileContents with_predefined(std::vector<RegfileRegister> user) {
     contents.registers.push_back({record.name, record.kind, record.value});
   contents.registers.insert(contents.registers.end(), user.begin(), user.end());
   return contents;
-}
-
-TEST(Listing, AssemblerHex) {
-  const struct {
-    unsigned value;
-    const char* text;
-  } cases[] = {
-      {0, "00H"},     {5, "05H"},     {0x19, "19H"},     {0x81, "81H"},
-      {0xD0, "0D0H"}, {0xFF, "0FFH"}, {0x1234, "1234H"}, {0xF000, "0F000H"},
-  };
-  for (const auto& c : cases) {
-    std::string text;
-    append_assembler_hex(text, c.value);
-    EXPECT_EQ(text, c.text);
-  }
 }
 
 TEST(Listing, RowsNameEveryKindAndTheSfrOfEachBit) {
@@ -157,17 +141,69 @@ TEST(Listing, DefinitionsOfTheUserRegistersInFileOrder) {
                 name_192 + " BIT 208\n" + "T2CONTROLX_12345 DATA 0C8H\n");
 }
 
-TEST(Listing, OnlySfrsAndBitsCanBeDefined) {
+// "definable", or the obstacle as sfrdump words it.
+std::string definable(RegfileContents contents) {
+  contents.name_bytes = 0;
+  for (const RegfileRegister& record : contents.registers)
+    contents.name_bytes += static_cast<std::uint32_t>(record.name.size() + 2);
   RegfileProblem problem;
-  EXPECT_TRUE(
-      check_definable(with_predefined({{"P1", KIND_SFR, 0x90}}), problem));
-  RegfileContents contents = with_predefined(
-      {{"P1", KIND_SFR, 0x90}, {"R9", KIND_BANK, 9}, {"X", KIND_CORE, 0}});
-  contents.name_bytes = 145 + 4 + 4 + 3;
-  ASSERT_FALSE(check_definable(contents, problem));
-  EXPECT_EQ(problem.offset, 11u + 156 + 32 * 3);
-  EXPECT_EQ(problem.what,
-            "register 'R9' has kind BANK, which no definition line gives");
+  if (check_definable(contents, problem)) return "definable";
+  return "offset " + std::to_string(problem.offset) + ": " + problem.what;
+}
+
+// The first user register's name entry is at 11 + 145 = 156, a second one's
+// (after P1) at 160; with P1 alone, its register entry is at
+// 156 + 4 + 31 * 3 = 253.
+TEST(Listing, DefinableOnlyWhatSfrtabBuildsBack) {
+  const std::string name_191(191, 'M'), name_192(192, 'N');
+  RegfileContents short_file = with_predefined({});
+  short_file.registers.resize(30);
+  RegfileContents other_name = with_predefined({});
+  other_name.registers[2].name = "DPTX";
+  RegfileContents other_value = with_predefined({});
+  other_value.registers[30].value = 0xF1;
+  const struct {
+    RegfileContents contents;
+    std::string outcome;
+  } cases[] = {
+      {with_predefined({}), "definable"},
+      // Buckets 104, 104 again, 105, 205 and 246.
+      {with_predefined({{"P1", KIND_SFR, 0x90},
+                        {"FY", KIND_SFR, 0x80},
+                        {"P2", KIND_SFRBIT, 0x91},
+                        {name_191, KIND_SFR, 0xFF},
+                        {"P1_", KIND_SFR, 0x90}}),
+       "definable"},
+      {short_file,
+       "offset 3: the file holds 30 registers, fewer than the 31 "
+       "predefined ones"},
+      {other_name,
+       "offset 17: register 'DPTX' stands where sfrtab writes the "
+       "predefined 'DPTR'"},
+      {other_value,
+       "offset 246: predefined register 'B' differs from the one sfrtab "
+       "writes"},
+      {with_predefined({{"P1", KIND_SFR, 0x90}, {"R9", KIND_BANK, 9}}),
+       "offset 260: register 'R9' has kind BANK, which no definition line "
+       "gives"},
+      {with_predefined({{"P1", KIND_SFR, 0x7F}}),
+       "offset 253: register 'P1': not an SFR address"},
+      {with_predefined({{"P1", KIND_SFRBIT, 0x100}}),
+       "offset 253: register 'P1': not an SFR bit address"},
+      {with_predefined({{name_192, KIND_SFR, 0x90}}),
+       "offset 443: register '" + name_192 +
+           "': name too long for a definition line"},
+      {with_predefined({{"P1", KIND_SFR, 0x90}, {"PSW", KIND_SFR, 0xD0}}),
+       "offset 160: user register 'PSW' has the name of a predefined "
+       "register, which sfrtab does not define again"},
+      {with_predefined({{"P1", KIND_SFR, 0x90}, {"P1", KIND_SFRBIT, 0x90}}),
+       "offset 160: register 'P1' is given a second time; the first is at "
+       "offset 156"},
+      {with_predefined({{"P2", KIND_SFR, 0x90}, {"P1", KIND_SFR, 0x90}}),
+       "offset 160: register 'P1' comes after 'P2', but sfrtab writes it "
+       "before"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(definable(c.contents), c.outcome);
 }
 
 }  // namespace

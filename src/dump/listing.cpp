@@ -146,8 +146,13 @@ bool refuse(DefinableCheck& check, std::size_t offset, std::string what) {
   return false;
 }
 
+// Built piece by piece: g++ 12 at -O3 takes "'" + name for an overlapping
+// copy and, with -Werror, fails the release build.
 std::string quoted(std::string_view name) {
-  return "'" + std::string(name) + "'";
+  std::string text(1, '\'');
+  text.append(name);
+  text += '\'';
+  return text;
 }
 
 // sfrtab writes the predefined registers first, whatever the definitions.

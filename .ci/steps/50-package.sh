@@ -70,6 +70,12 @@ dpkg-deb -x "$deb" "$root"
    ./usr/bin/sfrdump --map reg.dat) >"$root/map.txt" ||
   fail "the packaged programs failed"
 grep -q '^C8H  T2CON ' "$root/map.txt" || fail "no T2CON at 0C8H: $(cat "$root/map.txt")"
+# The manual pages name the folder the package puts the definition files in.
+for page in sfrtab sfrdump; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" |
+    grep -qF /usr/share/sfrtab/defs/8052.def ||
+    fail "$page(1) does not name /usr/share/sfrtab/defs/8052.def"
+done
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" || fail "lintian found errors"

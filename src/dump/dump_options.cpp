@@ -14,6 +14,9 @@ constexpr const char HELP_TEXT[] =
     "             80H, 88H, ... F8H\n"
     "  --def      write the user registers as a definition file, from which\n"
     "             sfrtab builds the same register data file\n"
+    "  --bits     show the bit-addressable SFRs: a row for each of 80H, 88H,\n"
+    "             ... F8H that has an SFR or a bit, with the names of bit 7\n"
+    "             down to bit 0\n"
     "  --header=sdcc\n"
     "             write the SFRs and SFR bits of one file as a C header:\n"
     "             __sfr __at (0x90) P1;  __sbit __at (0x97) P1_7;\n"
@@ -58,6 +61,7 @@ struct ModeOption {
 constexpr ModeOption MODE_OPTIONS[] = {
     {"--map", DumpMode::MAP, 0},
     {"--def", DumpMode::DEFINITIONS, 0},
+    {"--bits", DumpMode::BITS, 0},
     {"--header=sdcc", DumpMode::HEADER_SDCC, 1},
     {"--header=sfr", DumpMode::HEADER_KEYWORD, 1},
     {"--diff", DumpMode::DIFF, 2},

@@ -9,6 +9,7 @@ enum class DumpMode {
   ROWS,
   MAP,
   DEFINITIONS,
+  BITS,
   HEADER_SDCC,
   HEADER_KEYWORD,
   DIFF,

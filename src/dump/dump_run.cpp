@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "address_check.h"
+#include "bit_map.h"
 #include "check.h"
 #include "deftext/definition_writer.h"
 #include "diff.h"
@@ -97,6 +98,7 @@ bool check_for_mode(DumpMode mode, const RegfileContents& contents,
       return check_register_addresses(contents, problem);
     case DumpMode::ROWS:
     case DumpMode::MAP:
+    case DumpMode::BITS:
     case DumpMode::DIFF:
       break;
   }
@@ -143,6 +145,8 @@ bool print_listing(DumpRun& run, const char* path) {
       return print_sfr_map(run.contents, run.out);
     case DumpMode::DEFINITIONS:
       return print_definitions(run.contents, run.out);
+    case DumpMode::BITS:
+      return print_bit_map(run.contents, run.out);
     case DumpMode::HEADER_SDCC:
       return print_c_header(run.contents, path, HeaderDialect::SDCC, run.out);
     case DumpMode::HEADER_KEYWORD:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "deftext/definition_writer.h"
+#include "name_grid.h"
 #include "regfile/format.h"
 #include "rules/register_rules.h"
 #include "sfr_names.h"
@@ -26,27 +27,18 @@ constexpr std::size_t KIND_COLUMN = 18;      // "UNDERSCORE_POINTER"
 constexpr std::size_t VALUE_COLUMN = 6;      // right-aligned, with its gap
 
 constexpr std::size_t MAP_LABEL_COLUMN = 5;  // "80H" and a gap
+// Cells are never narrower, so that most parts get the same picture.
 constexpr std::size_t MAP_CELL_WIDTH = 8;
-constexpr std::size_t MAP_COLUMN = MAP_CELL_WIDTH + 1;
 // A row for each byte that bit addresses share, so that the bit-addressable
 // SFRs fill one column.
 constexpr unsigned MAP_COLUMNS = BIT_NUMBER_MASK + 1;
 // Marks the column of the SFRs whose bits have addresses of their own.
 constexpr char BIT_ADDRESSABLE_MARK = '*';
 
-void pad(std::string& text, std::size_t size) {
-  if (text.size() < size) text.append(size - text.size(), ' ');
-}
-
 void append_right(std::string& text, std::string_view field,
                   std::size_t width) {
   if (field.size() < width) text.append(width - field.size(), ' ');
   text.append(field);
-}
-
-bool put_line(std::string& line, std::FILE* out) {
-  line += '\n';
-  return std::fwrite(line.data(), 1, line.size(), out) == line.size();
 }
 
 std::size_t name_column(const RegfileContents& contents, std::size_t first) {
@@ -67,11 +59,11 @@ void append_row(std::string& line, std::size_t index,
   append_right(line, std::to_string(index + 1), layout.position_width);
   line += "  ";
   line.append(record.name);
-  pad(line, layout.position_width + 2 + layout.name_width);
+  pad_to(line, layout.position_width + 2 + layout.name_width);
   line += "  ";
   std::size_t kind_start = line.size();
   line += kind_name(record.kind);
-  pad(line, kind_start + KIND_COLUMN);
+  pad_to(line, kind_start + KIND_COLUMN);
   std::string value;
   append_assembler_hex(value, record.value);
   append_right(line, value, VALUE_COLUMN);
@@ -81,69 +73,34 @@ void append_row(std::string& line, std::size_t index,
   }
 }
 
-// A name too long for a map cell is broken into pieces; every piece but the
-// last ends in '-', which no name holds, so a broken name cannot pass for
-// two.
-struct MapPiece {
-  std::string_view text;
-  bool continued;
-};
-using MapCell = std::vector<MapPiece>;
-
-void add_pieces(MapCell& cell, std::string_view name) {
-  while (name.size() > MAP_CELL_WIDTH) {
-    cell.push_back({name.substr(0, MAP_CELL_WIDTH - 1), true});
-    name.remove_prefix(MAP_CELL_WIDTH - 1);
-  }
-  cell.push_back({name, false});
-}
-
-std::vector<MapCell> map_cells(const RegfileContents& contents) {
-  std::vector<MapCell> cells(SFR_COUNT);
+// The names of the SFRs at each address of 80H to FFH, in file order.
+std::vector<GridCell> map_cells(const RegfileContents& contents) {
+  std::vector<GridCell> cells(SFR_COUNT);
   for (const RegfileRegister& record : contents.registers)
     if (record.kind == KIND_SFR && is_sfr_address(record.value))
-      add_pieces(cells[record.value - SFR_FIRST], record.name);
+      cells[record.value - SFR_FIRST].push_back(record.name);
   return cells;
 }
 
-void append_cell_text(std::string& line, unsigned column, std::string_view text,
-                      bool continued) {
-  pad(line, MAP_LABEL_COLUMN + column * MAP_COLUMN);
-  line.append(text);
-  if (continued) line += '-';
+// Every column as wide as its longest name, as far as the width allows.
+GridLayout map_layout(const std::vector<GridCell>& cells) {
+  std::vector<std::size_t> needs(MAP_COLUMNS, MAP_CELL_WIDTH);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    needs[i % MAP_COLUMNS] =
+        std::max(needs[i % MAP_COLUMNS], longest_name(cells[i]));
+  return fit_grid(MAP_LABEL_COLUMN, needs, MAP_CELL_WIDTH);
 }
 
-bool print_map_header(std::string& line, std::FILE* out) {
+bool print_map_header(const GridLayout& layout, std::string& line,
+                      std::FILE* out) {
   line.clear();
   for (unsigned column = 0; column < MAP_COLUMNS; ++column) {
-    pad(line, MAP_LABEL_COLUMN + column * MAP_COLUMN);
+    pad_to(line, layout.start(column));
     line += '+';
     line += static_cast<char>('0' + column);
     if (is_bit_addressable(SFR_FIRST + column)) line += BIT_ADDRESSABLE_MARK;
   }
   return put_line(line, out);
-}
-
-// One row of the map: as many lines as its fullest cell has pieces.
-bool print_map_row(const MapCell* cells, unsigned address, std::string& line,
-                   std::FILE* out) {
-  std::size_t height = 1;
-  for (unsigned column = 0; column < MAP_COLUMNS; ++column)
-    height = std::max(height, cells[column].size());
-  for (std::size_t piece = 0; piece < height; ++piece) {
-    line.clear();
-    if (piece == 0) {
-      char label[8];
-      std::snprintf(label, sizeof label, "%02XH", address);
-      line += label;
-    }
-    for (unsigned column = 0; column < MAP_COLUMNS; ++column)
-      if (piece < cells[column].size())
-        append_cell_text(line, column, cells[column][piece].text,
-                         cells[column][piece].continued);
-    if (!put_line(line, out)) return false;
-  }
-  return true;
 }
 
 // --- Whether the definition lines build the same file back ------------------
@@ -166,8 +123,13 @@ bool refuse(DefinableCheck& check, std::size_t offset, std::string what) {
   return false;
 }
 
+// Built piece by piece: g++ 12 at -O3 takes "'" + name for an overlapping
+// copy and, with -Werror, fails the release build.
 std::string quoted(std::string_view name) {
-  return "'" + std::string(name) + "'";
+  std::string text(1, '\'');
+  text.append(name);
+  text += '\'';
+  return text;
 }
 
 // sfrtab writes the predefined registers first, whatever the definitions.
@@ -258,13 +220,18 @@ bool print_register_rows(const RegfileContents& contents, std::FILE* out) {
 }
 
 bool print_sfr_map(const RegfileContents& contents, std::FILE* out) {
-  const std::vector<MapCell> cells = map_cells(contents);
+  const std::vector<GridCell> cells = map_cells(contents);
+  const GridLayout layout = map_layout(cells);
   std::string line;
-  if (!print_map_header(line, out)) return false;
+  if (!print_map_header(layout, line, out)) return false;
   for (unsigned address = SFR_FIRST; address <= SFR_LAST;
-       address += MAP_COLUMNS)
-    if (!print_map_row(&cells[address - SFR_FIRST], address, line, out))
+       address += MAP_COLUMNS) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%02XH", address);
+    const auto row = cells.begin() + (address - SFR_FIRST);
+    if (!print_grid_row(label, {row, row + MAP_COLUMNS}, layout, line, out))
       return false;
+  }
   line.assign(1, BIT_ADDRESSABLE_MARK);
   line += " bit-addressable";
   return put_line(line, out);

@@ -16,8 +16,10 @@
 bool print_register_rows(const RegfileContents& contents, std::FILE* out);
 
 // The SFRs at 80H to FFH, a row of eight addresses for each of 80H, 88H, ...
-// F8H, every name at an address stacked in its cell, the bit-addressable
-// column marked; at most 76 columns wide.  Answers false as soon as out
+// F8H, every name at an address whole in its cell, one below the other, the
+// bit-addressable column marked.  A column is as wide as its longest name
+// while the map stays within 80 columns; past that a long name reaches into
+// its neighbours' room on a line of its own.  Answers false as soon as out
 // refuses a write.
 bool print_sfr_map(const RegfileContents& contents, std::FILE* out);
 

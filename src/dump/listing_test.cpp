@@ -64,12 +64,12 @@ TEST(Listing, RowsNameEveryKindAndTheSfrOfEachBit) {
             "13  A_NAME_OF_18_CHARS  SFR                 0E0H\n");
 }
 
-TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
+TEST(Listing, MapStacksAliasesAndWidensAColumnToItsLongestName) {
   RegfileContents contents = with_predefined({
       {"P0", KIND_SFR, 0x80},
       {"PCON", KIND_SFR, 0x87},
       {"T2CON", KIND_SFR, 0xC8},
-      {"TIMER2CONTROL", KIND_SFR, 0xC8},  // an alias, broken in two
+      {"TIMER2CTRL", KIND_SFR, 0xC8},  // an alias: its column widens
       {"T2MOD", KIND_SFR, 0xC9},
       {"C2", KIND_SFR, 0xC8},
       {"CY", KIND_SFRBIT, 0xD7},  // bits are not in the map
@@ -77,9 +77,9 @@ TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
       {"LAST", KIND_SFR, 0xFF},
   });
   EXPECT_EQ(listing_of(print_sfr_map, contents),
-            "     +0*      +1       +2       +3       +4       +5       +6"
+            "     +0*        +1       +2       +3       +4       +5       +6"
             "       +7\n"
-            "80H  P0       SP       DPL      DPH                          "
+            "80H  P0         SP       DPL      DPH                          "
             "       PCON\n"
             "88H\n"
             "90H\n"
@@ -89,18 +89,39 @@ TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
             "B0H\n"
             "B8H\n"
             "C0H\n"
-            "C8H  T2CON    T2MOD\n"
-            "     TIMER2C-\n"
-            "     ONTROL\n"
+            "C8H  T2CON      T2MOD\n"
+            "     TIMER2CTRL\n"
             "     C2\n"
             "D0H  PSW\n"
             "D8H\n"
             "E0H\n"
             "E8H\n"
             "F0H  B\n"
-            "F8H                                                          "
+            "F8H                                                            "
             "       LAST\n"
             "* bit-addressable\n");
+}
+
+// Too long to widen its column within 80 columns, a name goes whole on a
+// line where the column it reaches into is free.
+TEST(Listing, MapMovesANameTooLongForItsColumnDown) {
+  RegfileContents contents = with_predefined({
+      {"TIMER0_CONTROL_HIGH", KIND_SFR, 0x88},
+      {"TMOD", KIND_SFR, 0x89},
+      {"TL0", KIND_SFR, 0x8A},
+      {"EIGHTEEN_CHARACTER", KIND_SFR, 0xFF},
+  });
+  std::string map = listing_of(print_sfr_map, contents);
+  EXPECT_EQ(map.substr(0, map.find("90H")),
+            "     +0*        +1       +2       +3       +4       +5       +6"
+            "       +7\n"
+            "80H             SP       DPL      DPH\n"
+            "88H             TMOD     TL0\n"
+            "     TIMER0_CONTROL_HIGH\n");
+  // The two long names narrow their columns alike; the last one has nothing
+  // to its right to run into.
+  EXPECT_NE(map.find("\nF8H" + std::string(67, ' ') + "EIGHTEEN_CHARACTER\n"),
+            std::string::npos);
 }
 
 TEST(Listing, DefinitionsOfTheUserRegistersInFileOrder) {

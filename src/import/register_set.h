@@ -1,0 +1,96 @@
+// The registers an import keeps, in declaration order, and the declarations
+// it leaves out, each with the reason.  Every register offered passes the
+// same checks as a definition line in sfrtab, so the kept ones can always be
+// written; the first declaration of a name wins.
+#ifndef SFRTAB_IMPORT_REGISTER_SET_H
+#define SFRTAB_IMPORT_REGISTER_SET_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages.h"
+
+struct ImportedRegister {
+  std::size_t name_offset;  // the name as declared, in RegisterSet::names
+  std::uint16_t name_size;
+  std::uint8_t kind;        // KIND_SFR or KIND_SFRBIT
+  std::uint8_t address;     // 80H to 0FFH
+  SourceLocation where;
+};
+
+struct LeftOut {
+  std::string name;  // as shown_text shows it
+  std::string reason;
+  SourceLocation where;
+};
+
+// Lines of an assembler file that declare no register.
+struct OtherLines {
+  std::uint32_t file;
+  std::size_t count;
+};
+
+struct RegisterSet {
+  std::string names;  // every kept name as declared, one after another
+  std::vector<ImportedRegister> registers;
+  // Open addressing over the upper-case names: register index + 1, or 0.
+  std::vector<std::uint32_t> slots;
+  std::vector<LeftOut> left_out;
+  std::vector<OtherLines> other_lines;
+  std::size_t declarations = 0;  // every declaration met, kept or not
+};
+
+struct Declaration {
+  std::string_view name;  // as written; folded to upper case here
+  std::uint8_t kind;      // KIND_SFR or KIND_SFRBIT
+  std::uint64_t address;
+  SourceLocation where;
+};
+
+// Keeps the register, or leaves it out: a predefined name without a
+// warning; a name or address that no definition line can carry, and a name
+// declared before, with a warning, except a repeat with the same spelling,
+// kind and address.
+void offer_register(RegisterSet& set, Messages& messages,
+                    const Declaration& declaration);
+
+// A declaration left out on purpose: listed, not warned about.
+void leave_out(RegisterSet& set, std::string_view name, std::string reason,
+               SourceLocation where);
+
+// A declaration left out with a warning, which says "'NAME' left out: ",
+// the reason and, when given, "; " and the hint; the reason is listed too.
+void leave_out_with_warning(RegisterSet& set, Messages& messages,
+                            std::string_view name, const std::string& reason,
+                            SourceLocation where, const char* hint = nullptr);
+
+// A bit given by its SFR's address and its number there.  Left out with a
+// warning when the number is not 0 to 7 or the SFR is not bit-addressable.
+void offer_bit_of_sfr(RegisterSet& set, Messages& messages,
+                      std::string_view name, std::uint64_t sfr_address,
+                      std::uint64_t bit_number, SourceLocation where);
+
+// The address of the SFR owner that a bit called name is given in.  Answers
+// false after leaving the bit out with a warning when owner is no SFR
+// declared before nor a predefined one; hint is added to that warning.
+bool owner_sfr_address(RegisterSet& set, Messages& messages,
+                       std::string_view name, std::string_view owner,
+                       SourceLocation where, unsigned& address,
+                       const char* hint = nullptr);
+
+std::string_view register_name(const RegisterSet& set,
+                               const ImportedRegister& record);
+
+// The address of the SFR called name (any case): a kept one, else a
+// predefined one.  Answers false for a name that is no known SFR;
+// is_register then tells whether it names some other kept register.
+bool find_sfr_address(const RegisterSet& set, std::string_view name,
+                      unsigned& address, bool& is_register);
+
+// Upper case of the ASCII letters; every other byte as it is.
+std::string upper_case(std::string_view text);
+
+#endif

@@ -9,6 +9,7 @@
 
 ImportTrial::ImportTrial() {
   session.messages.err = open_memstream(&buffer_, &size_);
+  file_name_index(session.messages, "t.h");  // file 0, for locations made by hand
 }
 
 ImportTrial::~ImportTrial() {

@@ -1,7 +1,6 @@
 #include "definition_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "rules/definition_format.h"
 #include "rules/register_rules.h"
@@ -62,11 +61,16 @@ void append_comment_piece(std::string& text, std::string_view piece) {
 }  // namespace
 
 void append_assembler_hex(std::string& text, std::uint64_t value) {
-  char digits[24];
-  int length = std::snprintf(digits, sizeof digits, "%02llX",
-                             static_cast<unsigned long long>(value));
-  if (digits[0] > '9') text += '0';
-  text.append(digits, static_cast<std::size_t>(length));
+  // Written for every line of a large file: digits by hand, not printf.
+  char digits[16];
+  std::size_t length = 0;
+  do {
+    digits[length++] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  if (length == 1) digits[length++] = '0';
+  if (digits[length - 1] > '9') text += '0';
+  while (length > 0) text += digits[--length];
   text += 'H';
 }
 

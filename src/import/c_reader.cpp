@@ -1,5 +1,8 @@
 #include "c_reader.h"
 
+#include <algorithm>
+#include <array>
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,13 +32,17 @@ enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA };
 
 struct Word {
   CTokenKind kind = CTokenKind::PUNCTUATOR;
-  std::string text;
+  std::string_view text;  // into the file's text, or into Statement::joined
 };
 
 struct Statement {
   Form form = Form::NONE;
   std::vector<Word> words;  // the first count are this statement's
   std::size_t count = 0;
+  // Copies of the tokens that line continuations split, which the lexer
+  // keeps only until its next token; a deque, so that none moves.
+  std::deque<std::string> joined;
+  std::size_t joined_count = 0;
   bool broken = false;  // too long, or ended by a brace
   int depth = 0;  // parentheses of a macro form, braces of an __xdata one
   SourceLocation where;
@@ -53,6 +60,8 @@ bool is_one_of(std::string_view text,
 Form form_of(const CToken& token, bool statement_start) {
   if (token.kind != CTokenKind::IDENTIFIER) return Form::NONE;
   std::string_view text = token.text;
+  // Most identifiers are none of the keywords: one look tells.
+  if (text[0] != '_' && text[0] != 's' && text[0] != 'S') return Form::NONE;
   if (is_one_of(text, {"__sfr", "__sbit", "__sfr16", "__sfr32"}))
     return Form::AT;
   if (!statement_start) return Form::NONE;
@@ -213,39 +222,52 @@ void read_keyword_form(DeclarationContext& context, std::string_view keyword,
   offer_address(context, name, kind_of(keyword), value);
 }
 
+// No macro form takes more.
+constexpr std::size_t MAX_ARGUMENTS = 3;
+
+struct Arguments {
+  std::array<Words, MAX_ARGUMENTS> words;
+  std::size_t count = 0;  // MAX_ARGUMENTS + 1 when there are more
+};
+
 // The arguments of MACRO ( ... ), split at the commas outside parentheses.
-bool split_arguments(Words rest, std::vector<Words>& arguments) {
+bool split_arguments(Words rest, Arguments& arguments) {
   if (rest.size() < 2 || !is_punctuator(rest[0], '(') ||
       !is_punctuator(rest.back(), ')'))
     return false;
   Words inside = rest.subspan(1, rest.size() - 2);
   int depth = 0;
   std::size_t start = 0;
+  auto add = [&arguments](Words argument) {
+    if (arguments.count < MAX_ARGUMENTS)
+      arguments.words[arguments.count] = argument;
+    arguments.count = std::min(arguments.count + 1, MAX_ARGUMENTS + 1);
+  };
   for (std::size_t at = 0; at < inside.size(); ++at) {
     if (is_punctuator(inside[at], '(')) ++depth;
     if (is_punctuator(inside[at], ')')) --depth;
     if (depth == 0 && is_punctuator(inside[at], ',')) {
-      arguments.push_back(inside.subspan(start, at - start));
+      add(inside.subspan(start, at - start));
       start = at + 1;
     }
   }
-  arguments.push_back(inside.subspan(start));
+  add(inside.subspan(start));
   return true;
 }
 
 void read_macro_form(DeclarationContext& context, std::string_view macro,
                      Words rest) {
-  std::vector<Words> arguments;
-  if (!split_arguments(rest, arguments) || arguments[0].size() != 1 ||
-      !is_identifier(arguments[0][0]))
+  Arguments arguments;
+  if (!split_arguments(rest, arguments) || arguments.words[0].size() != 1 ||
+      !is_identifier(arguments.words[0][0]))
     return unreadable(context, macro);
-  std::string_view name = arguments[0][0].text;
+  std::string_view name = arguments.words[0][0].text;
   if (const char* reason = purposeful_reason(macro))
     return leave_out(context.session.registers, name, reason, context.where);
-  if (macro == "SFR" && arguments.size() == 2)
-    return offer_address(context, name, KIND_SFR, arguments[1]);
-  if (macro == "SBIT" && arguments.size() == 3)
-    return offer_bit(context, name, arguments[1], arguments[2]);
+  if (macro == "SFR" && arguments.count == 2)
+    return offer_address(context, name, KIND_SFR, arguments.words[1]);
+  if (macro == "SBIT" && arguments.count == 3)
+    return offer_bit(context, name, arguments.words[1], arguments.words[2]);
   unreadable(context, macro);
 }
 
@@ -284,7 +306,9 @@ void read_statement(ImportSession& session, const Statement& statement) {
 
 // --- Statements --------------------------------------------------------------
 
-void add_word(Statement& statement, const CToken& token) {
+// source is the file's text, which outlives the statement.
+void add_word(Statement& statement, const CToken& token,
+              std::string_view source) {
   if (statement.count == MAX_DECLARATION_WORDS) {
     statement.broken = true;
     return;
@@ -293,16 +317,26 @@ void add_word(Statement& statement, const CToken& token) {
     statement.words.emplace_back();
   Word& word = statement.words[statement.count++];
   word.kind = token.kind;
-  word.text.assign(token.text);
+  word.text = token.text;
+  if (token.text.data() >= source.data() &&
+      token.text.data() + token.text.size() <= source.data() + source.size())
+    return;
+  if (statement.joined.size() == statement.joined_count)
+    statement.joined.emplace_back();
+  std::string& copy = statement.joined[statement.joined_count++];
+  copy.assign(token.text);
+  word.text = copy;
 }
 
-void begin_statement(Statement& statement, Form form, const CToken& token) {
+void begin_statement(Statement& statement, Form form, const CToken& token,
+                     std::string_view source) {
   statement.form = form;
   statement.count = 0;
+  statement.joined_count = 0;
   statement.broken = false;
   statement.depth = 0;
   statement.where = token.where;
-  add_word(statement, token);
+  add_word(statement, token, source);
 }
 
 void end_statement(ImportSession& session, Statement& statement) {
@@ -316,6 +350,7 @@ bool is_punctuator_token(const CToken& token, char c) {
 
 struct CReader {
   ImportSession& session;
+  std::string_view source;
   Statement statement;
   bool statement_start = true;
 };
@@ -346,7 +381,7 @@ bool continue_statement(CReader& reader, const CToken& token) {
     end_statement(reader.session, statement);
     return false;
   }
-  add_word(statement, token);
+  add_word(statement, token, reader.source);
   if (statement.form == Form::MACRO) {
     statement.depth += is_punctuator_token(token, '(')   ? 1
                        : is_punctuator_token(token, ')') ? -1
@@ -365,7 +400,7 @@ void take_token(CReader& reader, const CToken& token) {
     return;
   Form form = form_of(token, reader.statement_start);
   if (form != Form::NONE) {
-    begin_statement(reader.statement, form, token);
+    begin_statement(reader.statement, form, token, reader.source);
     reader.statement_start = false;
     return;
   }
@@ -465,7 +500,7 @@ void read_directive(ImportSession& session, CLexer& lexer,
 void read_c_text(ImportSession& session, std::string_view text,
                  std::uint32_t file) {
   CLexer lexer = make_c_lexer(text, file, session.messages);
-  CReader reader{session, {}, true};
+  CReader reader{session, text, {}, true};
   CToken token;
   while (!session.failed && next_c_token(lexer, token)) {
     if (token.kind == CTokenKind::HASH)

@@ -43,7 +43,7 @@ SfrNames first_sfr_names(const RegisterSet& set) {
   for (const RegisterRecord& record : PREDEFINED_REGISTERS)
     if (record.kind == KIND_SFR) note(record.value, record.name);
   for (const ImportedRegister& record : set.registers)
-    if (record.kind == KIND_SFR) note(record.address, register_name(set, record));
+    if (record.kind == KIND_SFR) note(record.address, register_name(record));
   return names;
 }
 
@@ -59,7 +59,7 @@ void write_registers(Output& output, const RegisterSet& set) {
   const std::size_t width = name_width(set);
   std::string name, comment;
   for (const ImportedRegister& record : set.registers) {
-    name = upper_case(register_name(set, record));
+    name = upper_case(register_name(record));
     comment.clear();
     if (record.kind == KIND_SFRBIT) {
       const std::string& sfr =

@@ -30,7 +30,7 @@ struct ImportRun {
   std::set<FileIdentity> read_files;
 };
 
-void read_text(ImportRun& run, const std::string& text, const std::string& name,
+void read_text(ImportRun& run, std::string_view text, const std::string& name,
                InputLanguage language) {
   std::uint32_t file = file_name_index(run.session.messages, name);
   if (language == InputLanguage::ASSEMBLER)
@@ -57,19 +57,19 @@ void read_opened(ImportRun& run, OpenedFile& file, const std::string& path,
               path.c_str());
       return;
     }
-  std::string text;
-  if (!read_opened_file(file, text)) return fail_on(run, path);
+  SourceBuffer buffer;
+  if (!read_opened_file(file, buffer)) return fail_on(run, path);
   run.open_inputs.push_back({path, file.identity, false});
-  read_text(run, text, path, language);
+  read_text(run, buffer.text(), path, language);
   run.open_inputs.pop_back();
   run.read_files.insert(file.identity);
 }
 
 void read_standard_input_once(ImportRun& run, InputLanguage language) {
-  std::string text;
-  if (!read_standard_input(text)) return fail_on(run, "-");
+  SourceBuffer buffer;
+  if (!read_standard_input(buffer)) return fail_on(run, "-");
   run.open_inputs.push_back({"", {}, true});
-  read_text(run, text, STANDARD_INPUT_NAME, language);
+  read_text(run, buffer.text(), STANDARD_INPUT_NAME, language);
   run.open_inputs.pop_back();
 }
 

@@ -34,7 +34,7 @@ std::string ImportTrial::registers() const {
   std::string text;
   const RegisterSet& set = session.registers;
   for (const ImportedRegister& record : set.registers) {
-    text.append(register_name(set, record));
+    text.append(register_name(record));
     text += ' ';
     text += kind_directive(record.kind);
     text += ' ';

@@ -1,27 +1,35 @@
 #include "register_set.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "deftext/definition_writer.h"
+#include "rules/definition_format.h"
 #include "rules/register_rules.h"
 
 namespace {
 
 constexpr std::size_t FIRST_SLOT_COUNT = 1024;
+// Smaller tables are left to small pages.
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
 
 char upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// FNV-1a over the upper-case name, so that names equal after folding meet.
+// FNV-1a over the upper-case name, so that names equal after folding meet;
+// the high half folded in, so that the low bits, which pick the slot, depend
+// on every character.
 std::uint32_t hash_folded(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) {
-    hash ^= static_cast<unsigned char>(upper(c));
-    hash *= 16777619u;
-  }
-  return hash;
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : name)
+    hash = (hash ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
+  return static_cast<std::uint32_t>(hash ^ (hash >> 29));
 }
 
 bool equal_folded(std::string_view a, std::string_view b) {
@@ -32,37 +40,39 @@ bool equal_folded(std::string_view a, std::string_view b) {
 }
 
 // The slot that holds name, or the empty slot where it would go.
-std::size_t probe(const RegisterSet& set, std::string_view name) {
-  std::size_t mask = set.slots.size() - 1;
-  std::size_t at = hash_folded(name) & mask;
-  while (set.slots[at] != 0 &&
-         !equal_folded(register_name(set, set.registers[set.slots[at] - 1]),
-                       name))
-    at = (at + 1) & mask;
-  return at;
+std::size_t probe(const RegisterSet& set, std::string_view name,
+                  std::uint32_t hash) {
+  const std::size_t mask = set.slots.size() - 1;
+  std::size_t at = hash & mask;
+  for (;; at = (at + 1) & mask) {
+    const RegisterSet::Slot& slot = set.slots[at];
+    if (slot.entry == 0 ||
+        (slot.hash == hash &&
+         equal_folded(register_name(set.registers[slot.entry - 1]),
+                      name)))
+      return at;
+  }
 }
 
 // At most half the slots are taken, so every probe ends soon.
-void grow_if_needed(RegisterSet& set) {
-  if (set.slots.empty()) set.slots.assign(FIRST_SLOT_COUNT, 0);
+void make_room(RegisterSet& set) {
+  if (set.slots.empty()) set.slots.resize(FIRST_SLOT_COUNT);
   if (2 * (set.registers.size() + 1) <= set.slots.size()) return;
-  std::vector<std::uint32_t> old;
+  decltype(set.slots) old(2 * set.slots.size());
   old.swap(set.slots);
-  set.slots.assign(2 * old.size(), 0);
-  std::size_t mask = set.slots.size() - 1;
-  for (std::uint32_t entry : old) {
-    if (entry == 0) continue;
-    std::size_t at =
-        hash_folded(register_name(set, set.registers[entry - 1])) & mask;
-    while (set.slots[at] != 0) at = (at + 1) & mask;
-    set.slots[at] = entry;
+  const std::size_t mask = set.slots.size() - 1;
+  for (const RegisterSet::Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t at = slot.hash & mask;
+    while (set.slots[at].entry != 0) at = (at + 1) & mask;
+    set.slots[at] = slot;
   }
 }
 
 const ImportedRegister* find_folded(const RegisterSet& set,
                                     std::string_view name) {
   if (set.slots.empty()) return nullptr;
-  std::uint32_t entry = set.slots[probe(set, name)];
+  std::uint32_t entry = set.slots[probe(set, name, hash_folded(name))].entry;
   return entry ? &set.registers[entry - 1] : nullptr;
 }
 
@@ -72,10 +82,9 @@ const char* kind_words(std::uint8_t kind) {
 
 // Why a declaration of a name already kept is left out; empty for a plain
 // repeat, which needs no warning.
-std::string collision(const RegisterSet& set, const Messages& messages,
-                      const ImportedRegister& first,
+std::string collision(const Messages& messages, const ImportedRegister& first,
                       const Declaration& declaration, bool& warned) {
-  std::string_view first_name = register_name(set, first);
+  std::string_view first_name = register_name(first);
   std::string before = place_text(messages, first.where);
   warned = true;
   if (first_name != declaration.name)
@@ -104,19 +113,48 @@ void warn_left_out(RegisterSet& set, Messages& messages, std::string_view name,
   note_left_out(set, name, reason, where);
 }
 
-void keep(RegisterSet& set, const Declaration& declaration) {
-  grow_if_needed(set);
-  std::size_t at = probe(set, declaration.name);
-  set.registers.push_back({set.names.size(),
-                           static_cast<std::uint16_t>(declaration.name.size()),
+constexpr std::size_t NAME_BLOCK_SIZE = 1 << 16;
+static_assert(MAX_LINE_LENGTH < NAME_BLOCK_SIZE && MAX_LINE_LENGTH <= UINT8_MAX,
+              "a definable name fits a block, and its size a byte");
+
+const char* store_name(RegisterSet& set, std::string_view name) {
+  if (set.name_blocks.empty() ||
+      set.name_block_used + name.size() > NAME_BLOCK_SIZE) {
+    set.name_blocks.emplace_back(new char[NAME_BLOCK_SIZE]);
+    set.name_block_used = 0;
+  }
+  char* stored = set.name_blocks.back().get() + set.name_block_used;
+  std::memcpy(stored, name.data(), name.size());
+  set.name_block_used += name.size();
+  return stored;
+}
+
+void keep(RegisterSet& set, const Declaration& declaration,
+          std::size_t slot, std::uint32_t hash) {
+  set.registers.push_back({store_name(set, declaration.name),
+                           declaration.where,
+                           static_cast<std::uint8_t>(declaration.name.size()),
                            declaration.kind,
-                           static_cast<std::uint8_t>(declaration.address),
-                           declaration.where});
-  set.names.append(declaration.name);
-  set.slots[at] = static_cast<std::uint32_t>(set.registers.size());
+                           static_cast<std::uint8_t>(declaration.address)});
+  set.slots[slot] = {hash, static_cast<std::uint32_t>(set.registers.size())};
 }
 
 }  // namespace
+
+void* allocate_index_memory(std::size_t bytes) {
+  bool huge = bytes >= HUGE_PAGE_BYTES;
+  void* memory = nullptr;
+  if (posix_memalign(&memory, huge ? HUGE_PAGE_BYTES : alignof(std::max_align_t),
+                     bytes) != 0)
+    throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  if (huge)
+    madvise(memory, bytes & ~(HUGE_PAGE_BYTES - 1), MADV_HUGEPAGE);  // advice only
+#endif
+  return memory;
+}
+
+void release_index_memory(void* memory) { std::free(memory); }
 
 std::string upper_case(std::string_view text) {
   std::string folded(text);
@@ -144,9 +182,13 @@ void offer_register(RegisterSet& set, Messages& messages,
     warn_left_out(set, messages, declaration.name, reason, declaration.where);
     return;
   }
-  if (const ImportedRegister* first = find_folded(set, declaration.name)) {
+  make_room(set);
+  const std::uint32_t hash = hash_folded(declaration.name);
+  const std::size_t slot = probe(set, declaration.name, hash);
+  if (std::uint32_t entry = set.slots[slot].entry) {
+    const ImportedRegister* first = &set.registers[entry - 1];
     bool warned = false;
-    std::string reason = collision(set, messages, *first, declaration, warned);
+    std::string reason = collision(messages, *first, declaration, warned);
     if (warned)
       warn_left_out(set, messages, declaration.name, reason, declaration.where);
     else
@@ -154,7 +196,7 @@ void offer_register(RegisterSet& set, Messages& messages,
                     declaration.where);
     return;
   }
-  keep(set, declaration);
+  keep(set, declaration, slot, hash);
 }
 
 void leave_out(RegisterSet& set, std::string_view name, std::string reason,
@@ -211,10 +253,8 @@ bool owner_sfr_address(RegisterSet& set, Messages& messages,
   return false;
 }
 
-std::string_view register_name(const RegisterSet& set,
-                               const ImportedRegister& record) {
-  return std::string_view(set.names).substr(record.name_offset,
-                                            record.name_size);
+std::string_view register_name(const ImportedRegister& record) {
+  return std::string_view(record.name, record.name_size);
 }
 
 bool find_sfr_address(const RegisterSet& set, std::string_view name,

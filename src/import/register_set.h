@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +16,11 @@
 #include "messages.h"
 
 struct ImportedRegister {
-  std::size_t name_offset;  // the name as declared, in RegisterSet::names
-  std::uint16_t name_size;
-  std::uint8_t kind;        // KIND_SFR or KIND_SFRBIT
-  std::uint8_t address;     // 80H to 0FFH
+  const char* name;        // as declared, in RegisterSet::name_blocks
   SourceLocation where;
+  std::uint8_t name_size;  // a definable name is shorter than a line
+  std::uint8_t kind;       // KIND_SFR or KIND_SFRBIT
+  std::uint8_t address;    // 80H to 0FFH
 };
 
 struct LeftOut {
@@ -33,11 +35,42 @@ struct OtherLines {
   std::size_t count;
 };
 
+// Memory for the name index: a large table goes into huge pages where the
+// system has them, since every probe lands on another page and on small
+// pages waits for a page-table walk besides the read itself.  Throws
+// std::bad_alloc when there is none.
+void* allocate_index_memory(std::size_t bytes);
+void release_index_memory(void* memory);
+
+template <typename T>
+struct IndexAllocator {
+  using value_type = T;
+  IndexAllocator() = default;
+  template <typename U>
+  IndexAllocator(const IndexAllocator<U>&) {}
+  T* allocate(std::size_t count) {
+    return static_cast<T*>(allocate_index_memory(count * sizeof(T)));
+  }
+  void deallocate(T* memory, std::size_t) { release_index_memory(memory); }
+  template <typename U>
+  bool operator==(const IndexAllocator<U>&) const {
+    return true;
+  }
+};
+
 struct RegisterSet {
-  std::string names;  // every kept name as declared, one after another
-  std::vector<ImportedRegister> registers;
-  // Open addressing over the upper-case names: register index + 1, or 0.
-  std::vector<std::uint32_t> slots;
+  // A deque: a million registers grow without being copied.
+  std::deque<ImportedRegister> registers;
+  // The kept names as declared, one after another in blocks that never move.
+  std::vector<std::unique_ptr<char[]>> name_blocks;
+  std::size_t name_block_used = 0;
+  // Open addressing over the upper-case names, the hash beside the entry so
+  // that a probe reads no name unless the hashes agree.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t entry = 0;  // register index + 1; 0 for an empty slot
+  };
+  std::vector<Slot, IndexAllocator<Slot>> slots;
   std::vector<LeftOut> left_out;
   std::vector<OtherLines> other_lines;
   std::size_t declarations = 0;  // every declaration met, kept or not
@@ -81,8 +114,7 @@ bool owner_sfr_address(RegisterSet& set, Messages& messages,
                        SourceLocation where, unsigned& address,
                        const char* hint = nullptr);
 
-std::string_view register_name(const RegisterSet& set,
-                               const ImportedRegister& record);
+std::string_view register_name(const ImportedRegister& record);
 
 // The address of the SFR called name (any case): a kept one, else a
 // predefined one.  Answers false for a name that is no known SFR;

@@ -40,7 +40,7 @@ TEST(RegisterSet, FindsEveryNameAfterGrowing) {
   EXPECT_EQ(set.left_out.size(), static_cast<std::size_t>(count));
   EXPECT_EQ(trial.session.messages.warning_count,
             static_cast<std::size_t>(count));
-  EXPECT_EQ(register_name(set, set.registers[count - 1]), "R_4999");
+  EXPECT_EQ(register_name(set.registers[count - 1]), "R_4999");
   EXPECT_EQ(set.declarations, 2u * count);
 }
 

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a register data file, through the reader that
-// sfrdump uses and, with sfrdump's listing code built in, through its three
-// listings.
+// sfrdump uses and, with sfrdump's listing code built in, through its
+// listings and its bit map.
 //
 // Besides memory errors and undefined behaviour it checks:
 // - a file the reader accepts is exactly the encoding of what the reader
@@ -16,6 +16,7 @@
 #include "regfile/format.h"
 #include "regfile/regfile_reader.h"
 #ifdef SFRTAB_FUZZ_WITH_DUMP
+#include "dump/bit_map.h"
 #include "dump/listing.h"
 #endif
 
@@ -54,6 +55,7 @@ void run_listings(const RegfileContents& contents) {
   fuzz_check(sink != nullptr, "cannot open /dev/null");
   fuzz_check(print_register_rows(contents, sink), "rows refused");
   fuzz_check(print_sfr_map(contents, sink), "map refused");
+  fuzz_check(print_bit_map(contents, sink), "bit map refused");
   RegfileProblem problem;
   if (check_definable(contents, problem))
     fuzz_check(print_definitions(contents, sink), "definitions refused");

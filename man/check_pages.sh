@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Checks the manual pages: groff formats them without a warning, and every
-# message that sfrtab's sources can report is described in sfrtab.1.
-# Usage: check_pages.sh SOURCE-DIR.  Exit status 77 (skipped) without groff.
+# Checks the manual pages as the build makes them: groff formats them
+# without a warning, none is left with a placeholder, and every message that
+# sfrtab's sources can report is described in sfrtab.1.
+# Usage: check_pages.sh SOURCE-DIR PAGE-DIR.  Exit status 77 (skipped)
+# without groff.
 set -u
-root=$1
+root=$1 pages=$2
 command -v groff >/dev/null || { echo "groff is not installed"; exit 77; }
 failed=0
 
-for page in "$root"/man/*.1; do
+for source in "$root"/man/*.1; do
+  page=$pages/$(basename "$source")
+  [ -f "$page" ] || { echo "FAIL: the build made no $page"; failed=1; continue; }
   warnings=$(groff -ww -t -man -z "$page" 2>&1)
   [ -z "$warnings" ] || { echo "FAIL: $page: $warnings"; failed=1; }
+  ! grep -n '@[A-Z_]*@' "$page" || { echo "FAIL: $page keeps a placeholder"; failed=1; }
 done
 
 # One line per paragraph, no hyphenation and no formatting, so that a
 # message can be looked for as a whole.
-text=$(groff -t -man -Tascii -rLL=2000n -rHY=0 -P-cbou "$root/man/sfrtab.1")
+text=$(groff -t -man -Tascii -rLL=2000n -rHY=0 -P-cbou "$pages/sfrtab.1")
 
 # The messages every sfrtab has, and those its sources report besides.
 messages() {
@@ -37,6 +42,7 @@ invalid value %s
 invalid SFR-address
 invalid SFRBIT-address
 extra characters on line
+output file '%s' is also an input file
 user abort
 LIST
   find "$root/src" -name '*.cpp' ! -name '*_test.cpp' -print0 |

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean release build, checks what it
 # holds and who owns it, runs the packaged programs out of a scratch copy of
-# its contents, and runs lintian when it is installed.
+# its contents, and runs lintian on it.
 set -euo pipefail
 
-# The build, and for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file.
+# The build, for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file,
+# and lintian for the package's own check.
 missing=()
-for p in cmake ninja-build g++ dpkg-dev file; do
+for p in cmake ninja-build g++ dpkg-dev file lintian; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$p")
 done
@@ -69,6 +70,12 @@ dpkg-deb -x "$deb" "$root"
    ./usr/bin/sfrdump --map reg.dat) >"$root/map.txt" ||
   fail "the packaged programs failed"
 grep -q '^C8H  T2CON ' "$root/map.txt" || fail "no T2CON at 0C8H: $(cat "$root/map.txt")"
+# The manual pages name the folder the package puts the definition files in.
+for page in sfrtab sfrdump; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" |
+    grep -qF /usr/share/sfrtab/defs/8052.def ||
+    fail "$page(1) does not name /usr/share/sfrtab/defs/8052.def"
+done
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" || fail "lintian found errors"

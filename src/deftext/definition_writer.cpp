@@ -1,6 +1,7 @@
 #include "definition_writer.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "rules/definition_format.h"
 #include "rules/register_rules.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr std::size_t DIRECTIVE_COLUMN = 4;  // "DATA"
 constexpr std::size_t VALUE_COLUMN = 4;      // "0FFH"
 constexpr std::size_t COMMENT_GAP = 2;
-constexpr char COMMENT_PREFIX[] = "; ";
+constexpr char COMMENT_PREFIX[] = {COMMENT_START, ' ', '\0'};
 constexpr std::size_t COMMENT_ROOM =
     MAX_LINE_LENGTH - (sizeof COMMENT_PREFIX - 1);
 
@@ -35,12 +36,16 @@ std::size_t append_aligned(std::string& text, const DefinitionLine& definition,
   return value_start;
 }
 
-void append_shortest(std::string& text, const DefinitionLine& definition) {
+void append_unaligned(std::string& text, const DefinitionLine& definition,
+                      bool hex) {
   text.append(definition.name);
   text += ' ';
   text += kind_directive(definition.kind);
   text += ' ';
-  text += std::to_string(definition.value);
+  if (hex)
+    append_assembler_hex(text, definition.value);
+  else
+    text += std::to_string(definition.value);
 }
 
 void append_sanitized(std::string& text, std::string_view piece) {
@@ -94,7 +99,8 @@ bool append_definition(std::string& text, const DefinitionLine& definition,
                        std::size_t name_width) {
   if (definition_refusal(definition.name, definition.kind, definition.value))
     return false;
-  std::size_t start = text.size();
+  const std::size_t start = text.size();
+  auto fits = [&text, start] { return text.size() - start <= MAX_LINE_LENGTH; };
   std::size_t value_start = append_aligned(text, definition, name_width);
   std::size_t value_end = text.size();
   if (!definition.comment.empty()) {
@@ -104,10 +110,11 @@ bool append_definition(std::string& text, const DefinitionLine& definition,
     text += COMMENT_PREFIX;
     append_sanitized(text, definition.comment);
   }
-  if (text.size() - start > MAX_LINE_LENGTH) text.resize(value_end);
-  if (text.size() - start > MAX_LINE_LENGTH) {
+  if (!fits()) text.resize(value_end);
+  for (bool hex : {true, false}) {
+    if (fits()) break;
     text.resize(start);
-    append_shortest(text, definition);
+    append_unaligned(text, definition, hex);
   }
   text += '\n';
   return true;

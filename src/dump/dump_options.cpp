@@ -13,12 +13,16 @@ constexpr const char HELP_TEXT[] =
     "             80H, 88H, ... F8H\n"
     "  --def      write the user registers as a definition file, from which\n"
     "             sfrtab builds the same register data file\n"
+    "  --bits     show the bit-addressable SFRs: a row for each of 80H, 88H,\n"
+    "             ... F8H that has an SFR or a bit, with the names of bit 7\n"
+    "             down to bit 0\n"
     "  --help     display this help and exit\n"
     "  --version  output version information and exit\n"
     "\n"
     "Without an option every register is listed in file order: position,\n"
     "name, kind, value, and for an SFR bit the SFR and bit it stands for.\n"
-    "Each file is checked completely before anything of it is shown.\n"
+    "Each file is checked completely before anything of it is shown.  The\n"
+    "options that choose what is shown cannot be combined.\n"
     "\n"
     "Exit status is 0 if all is well, 1 if a file cannot be read or is not a\n"
     "valid register data file, 2 on a usage error.\n";
@@ -33,12 +37,46 @@ bool is_option(std::string_view argument) {
   return argument.size() > 1 && argument[0] == '-';
 }
 
-bool finish_options(bool map, bool def, DumpOptions& options, std::FILE* err) {
-  if (map && def) return usage_error(err, "--map and --def cannot be combined");
+// The options that choose a mode; two of different modes cannot be
+// combined.
+struct ModeOption {
+  const char* spelling;
+  DumpMode mode;
+};
+
+constexpr ModeOption MODE_OPTIONS[] = {
+    {"--map", DumpMode::MAP},
+    {"--def", DumpMode::DEFINITIONS},
+    {"--bits", DumpMode::BITS},
+};
+
+const ModeOption* find_mode_option(std::string_view argument) {
+  for (const ModeOption& option : MODE_OPTIONS)
+    if (argument == option.spelling) return &option;
+  return nullptr;
+}
+
+struct ParseState {
+  const ModeOption* mode = nullptr;      // the first mode option given
+  const ModeOption* clashing = nullptr;  // the first of another mode
+  bool only_files = false;
+};
+
+void choose_mode(ParseState& state, const ModeOption& option) {
+  if (!state.mode)
+    state.mode = &option;
+  else if (state.mode->mode != option.mode && !state.clashing)
+    state.clashing = &option;
+}
+
+bool finish_options(const ParseState& state, DumpOptions& options,
+                    std::FILE* err) {
+  if (state.clashing)
+    return usage_error(err, std::string(state.mode->spelling) + " and " +
+                                state.clashing->spelling +
+                                " cannot be combined");
   if (options.files.empty()) return usage_error(err, "missing file operand");
-  options.mode = map   ? DumpMode::MAP
-                 : def ? DumpMode::DEFINITIONS
-                       : DumpMode::ROWS;
+  options.mode = state.mode ? state.mode->mode : DumpMode::ROWS;
   return true;
 }
 
@@ -47,28 +85,26 @@ bool finish_options(bool map, bool def, DumpOptions& options, std::FILE* err) {
 bool parse_dump_options(int argc, char** argv, DumpOptions& options,
                         std::FILE* err) {
   options = DumpOptions{};
-  bool map = false, def = false, only_files = false;
+  ParseState state;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
-    if (only_files || !is_option(argument))
+    if (state.only_files || !is_option(argument))
       options.files.push_back(argv[i]);
     else if (argument == "--")
-      only_files = true;
+      state.only_files = true;
     else if (argument == "--help" || argument == "--version") {
       options.action =
           argument == "--help" ? DumpOptions::HELP : DumpOptions::VERSION;
       return true;
-    } else if (argument == "--map")
-      map = true;
-    else if (argument == "--def")
-      def = true;
+    } else if (const ModeOption* option = find_mode_option(argument))
+      choose_mode(state, *option);
     else if (argument[1] == '-')
       return usage_error(err, "unrecognized option '" + argument + "'");
     else
       return usage_error(err,
                          "invalid option -- '" + argument.substr(1, 1) + "'");
   }
-  return finish_options(map, def, options, err);
+  return finish_options(state, options, err);
 }
 
 bool print_dump_help(std::FILE* out) {

@@ -30,6 +30,7 @@ std::string outcome_of(std::vector<const char*> arguments) {
   if (options.action == DumpOptions::VERSION) return "version";
   text = options.mode == DumpMode::MAP           ? "map"
          : options.mode == DumpMode::DEFINITIONS ? "def"
+         : options.mode == DumpMode::BITS        ? "bits"
                                                  : "rows";
   for (const char* file : options.files) text += std::string(" ") + file;
   return text;
@@ -47,6 +48,7 @@ TEST(DumpOptions, CommandLines) {
       {{"a", "--map", "b"}, "map a b"},
       {{"--def", "a"}, "def a"},
       {{"--map", "--map", "a"}, "map a"},
+      {{"a", "--bits", "--bits"}, "bits a"},
       // After "--" everything is a file; "-" always is one.
       {{"--", "--map", "-"}, "rows --map -"},
       {{"-", "--map"}, "map -"},
@@ -56,8 +58,13 @@ TEST(DumpOptions, CommandLines) {
       {{"--bogus", "--help"}, "sfrdump: unrecognized option '--bogus'\n" + TRY},
       {{"--map=1", "a"}, "sfrdump: unrecognized option '--map=1'\n" + TRY},
       {{"-m", "a"}, "sfrdump: invalid option -- 'm'\n" + TRY},
+      // Modes exclude each other; the message names the first two given.
       {{"--map", "a", "--def"},
        "sfrdump: --map and --def cannot be combined\n" + TRY},
+      {{"--bits", "--bits", "--map", "--def", "a"},
+       "sfrdump: --bits and --map cannot be combined\n" + TRY},
+      {{"--def", "--bits", "a"},
+       "sfrdump: --def and --bits cannot be combined\n" + TRY},
       {{}, "sfrdump: missing file operand\n" + TRY},
       {{"--map", "--"}, "sfrdump: missing file operand\n" + TRY},
   };

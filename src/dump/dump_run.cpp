@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "bit_map.h"
+#include "deftext/definition_writer.h"
 #include "dump_options.h"
 #include "listing.h"
 #include "regfile/regfile_reader.h"
@@ -39,6 +43,18 @@ bool read_whole(int fd, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+// Reads the whole file at path into bytes.  Answers false with errno set
+// when it cannot be opened or read.
+bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool loaded = read_whole(fd, bytes);
+  int error = errno;
+  close(fd);  // read only: nothing is lost when closing fails
+  errno = error;
+  return loaded;
+}
+
 struct DumpRun {
   const DumpOptions& options;
   std::FILE* out;
@@ -61,13 +77,18 @@ std::string check_file(DumpRun& run, const char* path) {
   return "offset " + std::to_string(problem.offset) + ": " + problem.what;
 }
 
-// Several files each get a heading; in a definition file it is a comment.
+// Several files each get a heading.  In a definition file it is a comment,
+// which the one writer of definition lines keeps within the line limit,
+// whatever bytes the path holds.
 bool print_heading(DumpRun& run, const char* path) {
   if (run.options.files.size() < 2) return true;
   if (run.shown_any && std::fputc('\n', run.out) == EOF) return false;
-  const char* format =
-      run.options.mode == DumpMode::DEFINITIONS ? "; %s\n" : "%s:\n";
-  return std::fprintf(run.out, format, path) >= 0;
+  if (run.options.mode != DumpMode::DEFINITIONS)
+    return std::fprintf(run.out, "%s:\n", path) >= 0;
+  std::string comment;
+  append_comment(comment, path);
+  return std::fwrite(comment.data(), 1, comment.size(), run.out) ==
+         comment.size();
 }
 
 bool print_listing(const DumpRun& run) {
@@ -76,6 +97,8 @@ bool print_listing(const DumpRun& run) {
       return print_sfr_map(run.contents, run.out);
     case DumpMode::DEFINITIONS:
       return print_definitions(run.contents, run.out);
+    case DumpMode::BITS:
+      return print_bit_map(run.contents, run.out);
     case DumpMode::ROWS:
       break;
   }
@@ -130,14 +153,4 @@ int close_dump_output(std::FILE* out, std::FILE* err, int status) {
   bool reported = std::ferror(out);  // every refused write has been reported
   if (std::fclose(out) == 0 || reported) return status;
   return report_output_failure(err);
-}
-
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool loaded = read_whole(fd, bytes);
-  int error = errno;
-  close(fd);  // read only: nothing is lost when closing fails
-  errno = error;
-  return loaded;
 }

@@ -2,9 +2,7 @@
 #ifndef SFRTAB_DUMP_DUMP_RUN_H
 #define SFRTAB_DUMP_DUMP_RUN_H
 
-#include <cstdint>
 #include <cstdio>
-#include <vector>
 
 // Exit status when a file cannot be read or shown, or the output fails.
 constexpr int FAILURE_STATUS = 1;
@@ -22,9 +20,5 @@ int run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err);
 // answers the final status: a failure to close that the run has not already
 // reported is reported now and makes it 1.
 int close_dump_output(std::FILE* out, std::FILE* err, int status);
-
-// Reads the whole file at path into bytes.  Answers false with errno set
-// when it cannot be opened or read.
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes);
 
 #endif

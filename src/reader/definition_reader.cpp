@@ -1,13 +1,11 @@
 #include "definition_reader.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "report/diagnostics.h"
+#include "rules/register_rules.h"
 #include "table/pools.h"
 #include "table/register_table.h"
-#include "rules/register_rules.h"
 #include "line_reader.h"
 #include "number.h"
 #include "tokenizer.h"
@@ -44,9 +42,9 @@ bool check_register_name(const char* name, RegisterRecord* record) {
 // the report that pass 1 makes for it.
 bool is_known_name(const char* name) {
   LookupResult known = lookup_register(name);
-  if (known.found == NONE) return false;
+  if (known.found == LookupResult::NONE) return false;
   if (run_state.current_pass == 2) return true;
-  if (known.found == PREDEFINED)
+  if (known.found == LookupResult::PREDEFINED)
     report_warning("redefinition of register '%s' ignored", name);
   else
     report_error("multiple defined register '%s'", name);
@@ -54,15 +52,9 @@ bool is_known_name(const char* name) {
 }
 
 bool parse_directive(const char* word, RegisterRecord* record) {
-  if (std::strcmp(word, "DATA") == 0) {
-    record->kind = KIND_SFR;
-  } else if (std::strcmp(word, "BIT") == 0) {
-    record->kind = KIND_SFRBIT;
-  } else {
-    report_error("unknown directive '%s'", word);
-    return false;
-  }
-  return true;
+  if (directive_kind(word, record->kind)) return true;
+  report_error("unknown directive '%s'", word);
+  return false;
 }
 
 // The name goes into the string pool only once the register is defined, so

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int NO_BYTE = -1;
 
+constexpr unsigned char CTRL_Z = 0x1A;
+
 // Fetches the next chunk; answers whether it holds any byte.
 bool fill_chunk(LineReader& reader) {
   reader.next = 0;

@@ -12,8 +12,6 @@
 // The stream is read in chunks of this size, never a byte at a time.
 constexpr std::size_t READ_CHUNK_SIZE = 65536;
 
-constexpr unsigned char CTRL_Z = 0x1A;
-
 // The reading state of one stream.  Bytes chunk[next, filled) are read from
 // the stream but not yet handed out.
 struct LineReader {

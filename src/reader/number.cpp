@@ -76,21 +76,15 @@ bool parse_number(char* word, std::uint16_t* value) {
   return true;
 }
 
-bool check_sfr_address(std::uint16_t value) { return is_sfr_address(value); }
-
-bool check_sfrbit_address(std::uint16_t value) {
-  return is_sfrbit_address(value);
-}
-
 bool parse_address(char* word, RegisterRecord* record) {
   std::uint16_t value = 0;
   if (!parse_number(word, &value)) return false;
-  unsigned kind = record->kind & 7u;
-  if (kind == KIND_SFR && !check_sfr_address(value)) {
+  unsigned kind = record->kind & ADDRESS_CHECK_KIND_MASK;
+  if (kind == KIND_SFR && !is_sfr_address(value)) {
     report_error("invalid SFR-address");
     return false;
   }
-  if (kind == KIND_SFRBIT && !check_sfrbit_address(value)) {
+  if (kind == KIND_SFRBIT && !is_sfrbit_address(value)) {
     report_error("invalid SFRBIT-address");
     return false;
   }

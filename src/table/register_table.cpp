@@ -23,12 +23,10 @@ constexpr std::uint32_t predefined_name_bytes() {
   return bytes;
 }
 
-}  // namespace
-
-void reset_totals() { register_totals = RegisterTotals{}; }
-
+// Adds one register to the totals, or ends the run when the header's 32-bit
+// fields could no longer hold them.  The writer adds the predefined
+// registers last, so room is kept for them.
 void add_to_totals(const char* name) {
-  // The writer adds the predefined registers last; keep room for them.
   constexpr std::uint32_t max_count = UINT32_MAX - PREDEFINED_COUNT;
   constexpr std::uint32_t max_bytes = UINT32_MAX - predefined_name_bytes();
   std::size_t entry_bytes = std::strlen(name) + NAME_ENTRY_OVERHEAD;
@@ -38,6 +36,10 @@ void add_to_totals(const char* name) {
   register_totals.register_count += 1;
   register_totals.name_bytes += static_cast<std::uint32_t>(entry_bytes);
 }
+
+}  // namespace
+
+void reset_totals() { register_totals = RegisterTotals{}; }
 
 std::size_t hash_name(const char* name) {
   std::uint16_t h = 0;
@@ -52,10 +54,10 @@ std::size_t hash_name(const char* name) {
 LookupResult lookup_register(const char* name) {
   LookupResult result;
   if (const RegisterRecord* record = find_predefined(std::string_view(name))) {
-    result.found = PREDEFINED;
+    result.found = LookupResult::PREDEFINED;
     result.predefined = record;
   } else if (ChainNode* node = index_find(name)) {
-    result.found = USER;
+    result.found = LookupResult::USER;
     result.node = node;
   }
   return result;

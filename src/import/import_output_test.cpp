@@ -64,8 +64,8 @@ TEST(ImportOutput, LinesStayWithinTheLimit) {
        start = end + 1, ++lines)
     EXPECT_LE(end - start, 200u) << text.substr(start, end - start);
   EXPECT_EQ(start, text.size());
-  // The longest name leaves room only for the decimal address.
-  EXPECT_NE(text.find("\n" + name + " BIT 129\n"), std::string::npos) << text;
+  // The longest name leaves room for no alignment.
+  EXPECT_NE(text.find("\n" + name + " BIT 81H\n"), std::string::npos) << text;
   EXPECT_EQ(lines, 9u) << text;
 }
 

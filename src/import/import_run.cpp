@@ -1,5 +1,7 @@
 #include "import_run.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -11,6 +13,8 @@
 #include "import_options.h"
 #include "import_output.h"
 #include "import_session.h"
+#include "output/output_file.h"
+#include "report/interrupt.h"
 #include "source_files.h"
 
 namespace {
@@ -142,12 +146,53 @@ int report_output_failure(std::FILE* err) {
   return IMPORT_FAILURE_STATUS;
 }
 
-int write_result(ImportRun& run, std::FILE* out, std::FILE* err) {
-  if (run.options.output) {
-    std::fprintf(err, "sfrimport: %s: -o is not available yet\n",
+// Writing over a file that was read would destroy that input once the run
+// succeeds.  Only a regular file counts: a device or a FIFO is written as it
+// is.
+bool refuse_output_over_input(ImportRun& run) {
+  struct stat target;
+  if (stat(run.options.output, &target) != 0 || !S_ISREG(target.st_mode) ||
+      !run.read_files.count({target.st_dev, target.st_ino}))
+    return false;
+  report_failure(run.session.messages,
+                 "output file '%s' is also an input file; nothing written",
                  run.options.output);
-    return IMPORT_FAILURE_STATUS;
+  return true;
+}
+
+int fail_on_output(ImportRun& run, const char* path) {
+  report_failure(run.session.messages, "%s: %s", path, std::strerror(errno));
+  return IMPORT_FAILURE_STATUS;
+}
+
+// Into the file of -o, replaced only once complete: on any failure the
+// temporary goes at exit and the old file stays.
+int write_output_file(ImportRun& run) {
+  const char* path = run.options.output;
+  if (refuse_output_over_input(run)) return IMPORT_FAILURE_STATUS;
+  std::FILE* out = open_output(path);
+  if (!out) return fail_on_output(run, path);
+  errno = 0;
+  bool written = write_definition_file(run.session, run.options.files, out);
+  int error = errno;
+  CommitFailure failure = commit_output();
+  if (!written) {
+    errno = error ? error : EIO;
+    return fail_on_output(run, path);
   }
+  switch (failure) {
+    case CommitFailure::NONE:
+      return 0;
+    case CommitFailure::WRITE:
+      return fail_on_output(run, path);
+    case CommitFailure::REPLACE:
+      return fail_on_output(run, replaced_path());
+  }
+  return IMPORT_FAILURE_STATUS;
+}
+
+int write_result(ImportRun& run, std::FILE* out, std::FILE* err) {
+  if (run.options.output) return write_output_file(run);
   errno = 0;
   if (!write_definition_file(run.session, run.options.files, out))
     return report_output_failure(err);
@@ -155,6 +200,10 @@ int write_result(ImportRun& run, std::FILE* out, std::FILE* err) {
 }
 
 int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
+  // With -o the product is a file whose temporary must not outlive an
+  // interrupt; standard output has no temporary, and the signals keep their
+  // default actions there.
+  if (options.output) arm_interrupt_handling();
   ImportRun run{options, {}, {}, {}};
   run.session.messages.err = err;
   run.session.follow_include = [&run](ImportSession&,
@@ -164,6 +213,7 @@ int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
   for (const std::string& path : options.files) {
     read_input(run, path);
     if (run.session.failed) return IMPORT_FAILURE_STATUS;
+    abort_if_interrupted();
   }
   std::fflush(err);  // the warnings before the output, where both meet
   if (!check_result(run)) return IMPORT_FAILURE_STATUS;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "report/interrupt.h"
+
 namespace {
 
 // For input whose size is not known beforehand: a pipe, a terminal.
@@ -39,6 +41,8 @@ bool read_whole(int fd, SourceBuffer& buffer) {
       filled += static_cast<std::size_t>(got);
     else if (errno != EINTR)
       return false;
+    else
+      abort_if_interrupted();  // a read blocked on a pipe or terminal
   }
   buffer.size = filled;
   return true;
@@ -48,7 +52,10 @@ bool read_whole(int fd, SourceBuffer& buffer) {
 
 bool open_source_file(const std::string& path, OpenedFile& file) {
   file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) return false;
+  if (file.fd < 0) {
+    if (errno == EINTR) abort_if_interrupted();  // an open blocked on a FIFO
+    return false;
+  }
   struct stat status;
   if (fstat(file.fd, &status) != 0) {
     close_opened_file(file);

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a C header and, separately, as an assembler
-// include file, imported as sfrimport reads a file; an #include reads the
-// same bytes once more, one level deep.
+// include file, imported as sfrimport reads a file; the first #include
+// reads the same bytes once more.
 //
 // Besides memory errors and undefined behaviour it checks:
 // - every message is one line "FILE:LINE: warning: ...", no control
@@ -133,12 +133,12 @@ void import_as(Bytes data, bool assembler) {
   ImportSession session;
   MessageCapture capture(session);
   std::uint32_t file = file_name_index(session.messages, "fuzz.h");
-  int depth = 0;
+  // The first include only, so that a run stays linear in the input.
+  bool included = false;
   session.follow_include = [&](ImportSession& s, const IncludeRequest&) {
-    if (depth > 0) return;
-    ++depth;
+    if (included) return;
+    included = true;
     read_c_text(s, text, file);
-    --depth;
   };
   if (assembler)
     read_asm_text(session, text, file);

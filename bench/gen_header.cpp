@@ -51,7 +51,9 @@ std::string hex(unsigned value) {
 
 std::string declaration(std::uint64_t number, Random& random) {
   std::uint32_t r = random.next();
-  std::string name = STEMS[r % STEM_COUNT] + ("_" + base36(number));
+  std::string name = STEMS[r % STEM_COUNT];
+  name += '_';
+  name += base36(number);
   unsigned sfr = 0x80 + (r >> 4) % 128;
   unsigned byte = 0x80 + ((r >> 4) % 16) * 8;  // bit-addressable
   std::string bit = std::to_string((r >> 8) % 8);

@@ -56,7 +56,7 @@ struct AsmDeclaration {
 void not_a_number(AsmDeclaration& line, std::string_view word) {
   leave_out_with_warning(line.session.registers, line.session.messages,
                          line.name,
-                         "'" + shown_text(word) + "' is not a number",
+                         joined({"'", shown_text(word), "' is not a number"}),
                          line.where);
 }
 

@@ -148,7 +148,8 @@ void not_constant(DeclarationContext& context, std::string_view name,
 }
 
 void unreadable(DeclarationContext& context, std::string_view keyword) {
-  std::string reason = "an unreadable " + shown_text(keyword) + " declaration";
+  std::string reason =
+      joined({"an unreadable ", shown_text(keyword), " declaration"});
   warn_at(context.session.messages, context.where, "%s; left out",
           reason.c_str());
   leave_out(context.session.registers, "?", reason, context.where);

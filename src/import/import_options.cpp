@@ -56,8 +56,8 @@ bool refused_option(int result, char** argv, std::FILE* err) {
                                 argv[optind - 1] + "'");
   if (optopt >= STRICT) {
     std::string option = argv[optind - 1];
-    return usage_error(err, "option '" + option.substr(0, option.find('=')) +
-                                "' doesn't allow an argument");
+    option.resize(std::min(option.size(), option.find('=')));
+    return usage_error(err, "option '" + option + "' doesn't allow an argument");
   }
   return usage_error(err, std::string("invalid option -- '") +
                               static_cast<char>(optopt) + "'");
@@ -70,7 +70,7 @@ bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
   else if (name == "asm")
     options.language = InputLanguage::ASSEMBLER;
   else
-    return usage_error(err, "invalid language '" + std::string(name) +
+    return usage_error(err, std::string("invalid language '") + word +
                                 "' for -x (c or asm)");
   return true;
 }

@@ -65,7 +65,7 @@ void write_registers(Output& output, const RegisterSet& set) {
       const std::string& sfr =
           sfr_names[bit_byte(record.address) - SFR_ADDRESS_FIRST];
       if (!sfr.empty())
-        comment = sfr + "." + std::to_string(bit_number(record.address));
+        comment = joined({sfr, ".", std::to_string(bit_number(record.address))});
     }
     append_definition(output.text, {name, record.kind, record.address, comment},
                       width);
@@ -79,17 +79,19 @@ void write_left_out(Output& output, const ImportSession& session) {
   append_comment(output.text, "");
   if (!set.left_out.empty()) append_comment(output.text, "Left out:");
   for (const LeftOut& entry : set.left_out) {
-    append_comment(output.text, "  " + entry.name + " (" +
-                                    place_text(session.messages, entry.where) +
-                                    "): " + entry.reason);
+    append_comment(output.text,
+                   joined({"  ", entry.name, " (",
+                           place_text(session.messages, entry.where), "): ",
+                           entry.reason}));
     flush_if_full(output);
   }
   for (const OtherLines& lines : set.other_lines)
-    append_comment(output.text,
-                   "Not registers: " + std::to_string(lines.count) +
-                       (lines.count == 1 ? " other line of " : " other lines of ") +
-                       file_name(session.messages, lines.file) +
-                       " (EQU, CODE, XDATA, IDATA, labels and the like)");
+    append_comment(
+        output.text,
+        joined({"Not registers: ", std::to_string(lines.count),
+                lines.count == 1 ? " other line of " : " other lines of ",
+                file_name(session.messages, lines.file),
+                " (EQU, CODE, XDATA, IDATA, labels and the like)"}));
 }
 
 }  // namespace

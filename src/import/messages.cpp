@@ -79,6 +79,12 @@ std::string shown_text(std::string_view text) {
   return std::string(text.substr(0, SHOWN_TEXT_MAX - 3)) + "...";
 }
 
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (std::string_view piece : pieces) text.append(piece);
+  return text;
+}
+
 std::string place_text(const Messages& messages, SourceLocation where) {
   return file_name(messages, where.file) + ":" + std::to_string(where.line);
 }

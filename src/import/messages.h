@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,10 @@ void report_failure(Messages& messages, const char* format, ...)
 // SHOWN_TEXT_MAX characters, a longer one cut and ended with "...".
 constexpr std::size_t SHOWN_TEXT_MAX = 40;
 std::string shown_text(std::string_view text);
+
+// The pieces one after another.  Texts are joined with this rather than
+// with + on a literal, which g++ 12 at -O3 takes for an overlapping copy.
+std::string joined(std::initializer_list<std::string_view> pieces);
 
 // "FILE:LINE", as messages and the closing comment give a place.
 std::string place_text(const Messages& messages, SourceLocation where);

@@ -88,14 +88,15 @@ std::string collision(const Messages& messages, const ImportedRegister& first,
   std::string before = place_text(messages, first.where);
   warned = true;
   if (first_name != declaration.name)
-    return "the same name as '" + shown_text(first_name) + "' (" + before +
-           ") in upper case";
+    return joined({"the same name as '", shown_text(first_name), "' (",
+                   before, ") in upper case"});
   if (first.kind != declaration.kind)
-    return "declared before at " + before + " as " + kind_words(first.kind);
+    return joined({"declared before at ", before, " as ",
+                   kind_words(first.kind)});
   if (first.address != declaration.address)
-    return "declared before at " + before + " with address " +
-           hex_text(first.address) + ", here " +
-           hex_text(declaration.address);
+    return joined({"declared before at ", before, " with address ",
+                   hex_text(first.address), ", here ",
+                   hex_text(declaration.address)});
   warned = false;
   return "declared before at " + before;
 }
@@ -178,7 +179,7 @@ void offer_register(RegisterSet& set, Messages& messages,
     std::string reason = refusal;
     if (is_valid_register_name(folded) &&
         folded.size() <= longest_definable_name(declaration.kind))
-      reason += " (" + hex_text(declaration.address) + ")";
+      reason += joined({" (", hex_text(declaration.address), ")"});
     warn_left_out(set, messages, declaration.name, reason, declaration.where);
     return;
   }
@@ -220,7 +221,8 @@ void offer_bit_of_sfr(RegisterSet& set, Messages& messages,
   if (bit_number > BIT_NUMBER_MASK)
     leave_out_with_warning(
         set, messages, name,
-        "bit number " + std::to_string(bit_number) + " is not 0 to 7", where);
+        joined({"bit number ", std::to_string(bit_number), " is not 0 to 7"}),
+        where);
   else if (!is_sfr_address(address))
     leave_out_with_warning(set, messages, name,
                            "the SFR of the bit is not at an SFR address (" +
@@ -229,7 +231,7 @@ void offer_bit_of_sfr(RegisterSet& set, Messages& messages,
   else if (!is_bit_addressable(address))
     leave_out_with_warning(
         set, messages, name,
-        "the SFR at " + hex_text(sfr_address) + " is not bit-addressable",
+        joined({"the SFR at ", hex_text(sfr_address), " is not bit-addressable"}),
         where);
   else
     offer_register(set, messages,
@@ -242,7 +244,7 @@ bool owner_sfr_address(RegisterSet& set, Messages& messages,
                        const char* hint) {
   bool is_register;
   if (find_sfr_address(set, owner, address, is_register)) return true;
-  std::string owner_name = "'" + shown_text(owner) + "'";
+  std::string owner_name = joined({"'", shown_text(owner), "'"});
   if (is_register)
     leave_out_with_warning(set, messages, name, owner_name + " is not an SFR",
                            where);

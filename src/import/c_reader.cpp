@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA };
 
 struct Word {
   CTokenKind kind = CTokenKind::PUNCTUATOR;
-  std::string_view text;  // into the file's text, or into Statement::joined
+  std::string_view text;  // into the file's text, or into Statement::spliced
 };
 
 struct Statement {
@@ -41,8 +42,8 @@ struct Statement {
   std::size_t count = 0;
   // Copies of the tokens that line continuations split, which the lexer
   // keeps only until its next token; a deque, so that none moves.
-  std::deque<std::string> joined;
-  std::size_t joined_count = 0;
+  std::deque<std::string> spliced;
+  std::size_t spliced_count = 0;
   bool broken = false;  // too long, or ended by a brace
   int depth = 0;  // parentheses of a macro form, braces of an __xdata one
   SourceLocation where;
@@ -319,12 +320,14 @@ void add_word(Statement& statement, const CToken& token,
   Word& word = statement.words[statement.count++];
   word.kind = token.kind;
   word.text = token.text;
-  if (token.text.data() >= source.data() &&
-      token.text.data() + token.text.size() <= source.data() + source.size())
+  std::less_equal<const char*> not_after;
+  if (not_after(source.data(), token.text.data()) &&
+      not_after(token.text.data() + token.text.size(),
+                source.data() + source.size()))
     return;
-  if (statement.joined.size() == statement.joined_count)
-    statement.joined.emplace_back();
-  std::string& copy = statement.joined[statement.joined_count++];
+  if (statement.spliced.size() == statement.spliced_count)
+    statement.spliced.emplace_back();
+  std::string& copy = statement.spliced[statement.spliced_count++];
   copy.assign(token.text);
   word.text = copy;
 }
@@ -333,7 +336,7 @@ void begin_statement(Statement& statement, Form form, const CToken& token,
                      std::string_view source) {
   statement.form = form;
   statement.count = 0;
-  statement.joined_count = 0;
+  statement.spliced_count = 0;
   statement.broken = false;
   statement.depth = 0;
   statement.where = token.where;

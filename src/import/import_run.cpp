@@ -44,8 +44,9 @@ void read_text(ImportRun& run, std::string_view text, const std::string& name,
 }
 
 void fail_on(ImportRun& run, const std::string& path) {
-  report_failure(run.session.messages, "%s: %s", path.c_str(),
-                 std::strerror(errno));
+  const char* reason = std::strerror(errno);
+  report_failure(run.session.messages, "%s: %s",
+                 shown_text(path, SHOWN_PATH_MAX).c_str(), reason);
   run.session.failed = true;
 }
 
@@ -58,7 +59,7 @@ void read_opened(ImportRun& run, OpenedFile& file, const std::string& path,
       close_opened_file(file);
       warn_at(run.session.messages, *included_at,
               "include cycle: '%s' is being read already; not read again",
-              path.c_str());
+              shown_text(path, SHOWN_PATH_MAX).c_str());
       return;
     }
   SourceBuffer buffer;
@@ -103,19 +104,21 @@ std::vector<std::string> include_candidates(const ImportRun& run,
 void follow_include(ImportRun& run, const IncludeRequest& request) {
   Messages& messages = run.session.messages;
   std::string name(request.name);
+  std::string shown = shown_text(name, SHOWN_PATH_MAX);
   if (run.open_inputs.size() >= MAX_INCLUDE_DEPTH)
     return warn_at(messages, request.where,
                    "includes nested more than %zu deep: '%s' not read",
-                   MAX_INCLUDE_DEPTH, name.c_str());
+                   MAX_INCLUDE_DEPTH, shown.c_str());
   for (const std::string& candidate : include_candidates(run, name)) {
     OpenedFile file;
     if (open_source_file(candidate, file))
       return read_opened(run, file, candidate, InputLanguage::C,
                          &request.where);
-    if (errno != ENOENT && errno != ENOTDIR) return fail_on(run, candidate);
+    if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
+      return fail_on(run, candidate);
   }
   warn_at(messages, request.where, "included file '%s' not found",
-          name.c_str());
+          shown.c_str());
 }
 
 // Answers false after saying why nothing is written.

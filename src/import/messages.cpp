@@ -74,19 +74,21 @@ void report_failure(Messages& messages, const char* format, ...) {
   put_line(messages, "sfrimport: " + message);
 }
 
-std::string shown_text(std::string_view text) {
-  if (text.size() <= SHOWN_TEXT_MAX) return std::string(text);
-  return std::string(text.substr(0, SHOWN_TEXT_MAX - 3)) + "...";
-}
-
 std::string joined(std::initializer_list<std::string_view> pieces) {
   std::string text;
   for (std::string_view piece : pieces) text.append(piece);
   return text;
 }
 
+std::string shown_text(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return std::string(text);
+  return joined({text.substr(0, most - 3), "..."});
+}
+
+
 std::string place_text(const Messages& messages, SourceLocation where) {
-  return file_name(messages, where.file) + ":" + std::to_string(where.line);
+  return joined({shown_text(file_name(messages, where.file), SHOWN_PATH_MAX),
+                 ":", std::to_string(where.line)});
 }
 
 std::string hex_text(std::uint64_t value) {

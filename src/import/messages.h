@@ -44,9 +44,13 @@ void report_failure(Messages& messages, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // A name or word of the input as messages and comments show it: at most
-// SHOWN_TEXT_MAX characters, a longer one cut and ended with "...".
+// most characters, a longer one cut and ended with "...".  A file name may
+// be longer than a name, but one from the input (an #include, a line
+// marker) must not make every message a megabyte long either.
 constexpr std::size_t SHOWN_TEXT_MAX = 40;
-std::string shown_text(std::string_view text);
+constexpr std::size_t SHOWN_PATH_MAX = 1024;
+std::string shown_text(std::string_view text,
+                       std::size_t most = SHOWN_TEXT_MAX);
 
 // The pieces one after another.  Texts are joined with this rather than
 // with + on a literal, which g++ 12 at -O3 takes for an overlapping copy.

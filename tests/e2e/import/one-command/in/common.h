@@ -1,5 +1,6 @@
+/* What the portable macros stand for; directives, so never read. */
 #ifndef COMMON_H
 #define COMMON_H
-#define SFR(name, addr)        __sfr __at(addr) name
-#define SBIT(name, addr, bit)  __sbit __at(addr+bit) name
+#define SFR(reg, at)           __sfr __at (at) reg
+#define SBIT(reg, at, n)       __sbit __at ((at) + (n)) reg
 #endif

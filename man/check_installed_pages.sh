@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 ||
   { cat "$prefix.log"; fail "cmake --install failed"; exit 1; }
 defs=$prefix/share/sfrtab/defs
 [ -f "$defs/8052.def" ] || fail "no $defs/8052.def"
-for page in sfrtab sfrdump; do
+for page in sfrtab sfrdump sfrimport; do
   file=$prefix/share/man/man1/$page.1.gz
   [ -f "$file" ] || { fail "no $file"; continue; }
   # The folder as the page shows it: roff writes a minus sign as \-.

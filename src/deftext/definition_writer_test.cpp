@@ -110,11 +110,14 @@ TEST(DefinitionWriter, LinesAlignAndFallBackToFitTheLimit) {
       {{"P1", KIND_SFR, 0x90, {}}, 0, "P1 DATA 90H\n"},
       {{"T2CONTROLX_12345", KIND_SFR, 0xC8, {}}, 4,
        "T2CONTROLX_12345 DATA 0C8H\n"},
-      {{"P1", KIND_SFR, 0x90, "port 1"}, 4, "P1   DATA 90H  ; port 1\n"},
+      // Comments line up behind values of any width.
+      {{"P1", KIND_SFR, 0x90, "port 1"}, 4, "P1   DATA 90H   ; port 1\n"},
+      {{"CY", KIND_SFRBIT, 0xD7, "PSW.7"}, 4, "CY   BIT  0D7H  ; PSW.7\n"},
       {{"P1", KIND_SFR, 0x90, controls}, 0,
-       "P1 DATA 90H  ; a?b?????\xE4\n"},
+       "P1 DATA 90H   ; a?b?????\xE4\n"},
       // 195 characters and a comment of 5 make exactly 200.
       {{l185, KIND_SFR, 0xD0, "x"}, 16, l185 + " DATA 0D0H  ; x\n"},
+      {{l185, KIND_SFR, 0x90, "x"}, 16, l185 + " DATA 90H   ; x\n"},
       {{l185, KIND_SFR, 0xD0, "xy"}, 16, l185 + " DATA 0D0H\n"},
       // 201 with the hex form, 200 in decimal.
       {{m191, KIND_SFR, 0xD0, {}}, 16, m191 + " DATA 208\n"},

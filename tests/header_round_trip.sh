@@ -61,4 +61,5 @@ for input in "$@"; do
   esac
   for dialect in sdcc sfr; do (round_trip "$dialect") || failed=1; done
 done
+[ $failed = 0 ] && echo "$# files: both headers give the same registers back"
 exit $failed

@@ -18,10 +18,6 @@ build=$(cd "${1:-build}" && pwd)
 expected=$root/.ci/steps/70-sdcc-libraries.expected
 headers=/usr/share/sdcc/include/mcs51
 
-if [ ! -d src/import ]; then
-  echo "sfrimport is not part of this tree yet; skipped"
-  exit 0
-fi
 [ -x "$build/sfrimport" ] || { echo "FAIL: no sfrimport in $build"; exit 1; }
 if [ ! -d "$headers" ]; then
   echo "== installing sdcc-libraries"
@@ -36,15 +32,16 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-# sfrimport ends with status 1 and this message when a header declares no
-# register at all (compiler.h, ser.h, ...); any other failure is one.
-no_register() { grep -q 'no register' "$1"; }
+# sfrimport ends with status 1 and this message alone when a header
+# declares no register at all (compiler.h, ser.h, ...); that a header with
+# declarations imports is 25-sdcc-headers.sh's to check.
+NONE='sfrimport: no register declaration found in the inputs; nothing written'
 
 imported=0
 for header in "$headers"/*.h; do
   name=$(basename "$header" .h)
   if ! "$build/sfrimport" -o "$work/$name.def" "$header" 2>"$work/$name.err"; then
-    no_register "$work/$name.err" ||
+    [ "$(cat "$work/$name.err")" = "$NONE" ] ||
       fail "$name.h: sfrimport failed: $(head -3 "$work/$name.err")"
     continue
   fi

@@ -7,20 +7,14 @@
 #include <string>
 
 #include "rules/register_rules.h"
+#include "dump/dump_test_support.h"
 
 namespace {
 
 std::string bit_map_of(std::vector<RegfileRegister> registers) {
-  RegfileContents contents;
-  contents.registers = std::move(registers);
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(print_bit_map(contents, out));
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
+  RegfileContents contents = file_of(std::move(registers));
+  return output_of(
+      [&](std::FILE* out) { return print_bit_map(contents, out); });
 }
 
 TEST(BitMap, RowsOfTheBytesWithAnSfrOrABitOnly) {

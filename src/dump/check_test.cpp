@@ -7,26 +7,14 @@
 #include <string>
 
 #include "rules/register_rules.h"
+#include "dump/dump_test_support.h"
 
 namespace {
 
-RegfileContents with_predefined(std::vector<RegfileRegister> user) {
-  RegfileContents contents;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    contents.registers.push_back({record.name, record.kind, record.value});
-  contents.registers.insert(contents.registers.end(), user.begin(), user.end());
-  return contents;
-}
-
 std::string report_of(const RegfileContents& contents) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(print_oddities("reg.dat", find_oddities(contents), out));
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
+  return output_of([&](std::FILE* out) {
+    return print_oddities("reg.dat", find_oddities(contents), out);
+  });
 }
 
 TEST(Check, SoundFileHasNothingToReport) {

@@ -7,26 +7,15 @@
 #include <string>
 
 #include "rules/register_rules.h"
+#include "dump/dump_test_support.h"
 
 namespace {
 
 std::string changes_of(const RegfileContents& old_file,
                        const RegfileContents& new_file) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(
-      print_register_changes(compare_registers(old_file, new_file), out));
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
-}
-
-RegfileContents file_of(std::vector<RegfileRegister> registers) {
-  RegfileContents contents;
-  contents.registers = std::move(registers);
-  return contents;
+  return output_of([&](std::FILE* out) {
+    return print_register_changes(compare_registers(old_file, new_file), out);
+  });
 }
 
 TEST(Diff, OneLinePerChangeSortedByName) {

@@ -7,30 +7,21 @@
 #include <string>
 
 #include "rules/register_rules.h"
+#include "dump/dump_test_support.h"
 
 namespace {
 
 std::string header_of(const RegfileContents& contents, const char* path,
                       HeaderDialect dialect) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(print_c_header(contents, path, dialect, out));
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
+  return output_of([&](std::FILE* out) {
+    return print_c_header(contents, path, dialect, out);
+  });
 }
 
 // The five predefined SFRs and some of the user's, in an order that is
 // neither by address nor by name, as a register data file has them.
 RegfileContents part() {
-  RegfileContents contents;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    contents.registers.push_back({record.name, record.kind, record.value});
-  contents.registers.insert(
-      contents.registers.end(),
-      {
+  return with_predefined({
           {"CY", KIND_SFRBIT, 0xD7},
           {"XB1", KIND_SFRBIT, 0xC1},  // no SFR at 0C0H
           {"P1_7", KIND_SFRBIT, 0x97},
@@ -43,8 +34,7 @@ RegfileContents part() {
           {"XE8", KIND_SFRBIT, 0xE8},
           {"TL0", KIND_SFR, 0x8A},
           {"A_LONG_NAME_OF_A_BIT_PAST_THE_COLUMN", KIND_SFRBIT, 0xD1},
-      });
-  return contents;
+  });
 }
 
 TEST(Header, SdccDeclarationsByAddressWithTheBitsOfEachByte) {

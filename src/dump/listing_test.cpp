@@ -7,28 +7,14 @@
 #include <string>
 
 #include "rules/register_rules.h"
+#include "dump/dump_test_support.h"
 
 namespace {
 
 using Printer = bool (*)(const RegfileContents&, std::FILE*);
 
 std::string listing_of(Printer print, const RegfileContents& contents) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(print(contents, out));
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
-}
-
-RegfileContents with_predefined(std::vector<RegfileRegister> user) {
-  RegfileContents contents;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    contents.registers.push_back({record.name, record.kind, record.value});
-  contents.registers.insert(contents.registers.end(), user.begin(), user.end());
-  return contents;
+  return output_of([&](std::FILE* out) { return print(contents, out); });
 }
 
 TEST(Listing, RowsNameEveryKindAndTheSfrOfEachBit) {

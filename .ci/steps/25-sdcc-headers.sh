@@ -13,21 +13,9 @@ cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build}" && pwd)
 headers=/usr/share/sdcc/include/mcs51
 
-missing=()
-[ -d "$headers" ] || missing+=(sdcc-libraries)
-command -v cpp >/dev/null || missing+=(cpp)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-
-work=$(mktemp -d)
-[ -d "$work" ] || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+source .ci/lib.sh
+install_missing_packages sdcc-libraries cpp
+start_checks
 
 NONE='sfrimport: no register declaration found in the inputs; nothing written'
 

@@ -12,16 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build}" && pwd)
 
-if ! command -v valgrind >/dev/null; then
-  echo "== installing valgrind"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends valgrind
-fi
-
-work=$(mktemp -d)
-[ -d "$work" ] || exit 1
-trap 'rm -rf "$work"' EXIT
+source .ci/lib.sh
+install_missing_packages valgrind
+start_checks
 mkdir "$work/bin" "$work/logs" "$work/results"
 
 # A memcheck error changes the exit status to 99, which no test expects.

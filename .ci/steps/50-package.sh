@@ -6,17 +6,8 @@ set -euo pipefail
 
 # The build, for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file,
 # and lintian for the package's own check.
-missing=()
-for p in cmake ninja-build g++ dpkg-dev file lintian; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+source .ci/lib.sh
+install_missing_packages cmake ninja-build g++ dpkg-dev file lintian
 
 build=build-package
 rm -rf "$build"
@@ -30,7 +21,6 @@ debs=("$build"/sfrtab_*.deb)
   { echo "FAIL: expected one sfrtab_*.deb, found: ${debs[*]}"; exit 1; }
 deb=${debs[0]}
 failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # The contents, exactly: programs, manual pages, the bundled definition
 # files (every one in defs/), and the two files Debian wants in the doc dir.

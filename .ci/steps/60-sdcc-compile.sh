@@ -10,18 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build}" && pwd)
 
-if ! command -v sdcc >/dev/null; then
-  echo "== installing sdcc"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends sdcc
-fi
-
-work=$(mktemp -d)
-[ -d "$work" ] || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+source .ci/lib.sh
+install_missing_packages sdcc
+start_checks
 
 # The value of hex digits, in either case (awk has no function for it).
 HEX_VALUE='

@@ -19,18 +19,9 @@ expected=$root/.ci/steps/70-sdcc-libraries.expected
 headers=/usr/share/sdcc/include/mcs51
 
 [ -x "$build/sfrimport" ] || { echo "FAIL: no sfrimport in $build"; exit 1; }
-if [ ! -d "$headers" ]; then
-  echo "== installing sdcc-libraries"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends sdcc-libraries
-fi
-
-work=$(mktemp -d)
-[ -d "$work" ] || exit 1
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+source .ci/lib.sh
+install_missing_packages sdcc-libraries
+start_checks
 
 # sfrimport ends with status 1 and this message alone when a header
 # declares no register at all (compiler.h, ser.h, ...); that a header with

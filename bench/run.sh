@@ -3,8 +3,9 @@
 # `wc -l` over the same file twice (what the two reading passes cannot do
 # without), sfrdump on the 1M-register output, sfrimport on a generated C
 # header of 1M declarations against sfrtab building the same registers, and
-# one run on a bundled definition file against /bin/true.  Prints markdown
-# tables for bench/RESULTS.md.
+# one run on a bundled definition file against `cp` of the register data
+# file it writes (both create a file) and /bin/true.  Prints markdown tables
+# for bench/RESULTS.md.
 #
 #   bench/run.sh [BUILD_DIR [WORK_DIR]]
 #
@@ -22,7 +23,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 work=${2:-$build/bench-data}
-sizes=${SIZES-1000 100000 1000000 10000000}
+sizes=${SIZES-1000 100000 1000000 2000000 10000000}
 repeats=${REPEATS:-5}
 startup_repeats=${STARTUP_REPEATS:-2000}
 bundled=$root/defs/8052.def
@@ -64,16 +65,18 @@ for n in $sizes; do
   (( n >= 10000000 && r > 3 )) && r=3
   measure "$r" "$build/sfrtab" "$input" -o "$output"
   sfrtab_wall[$n]=$wall
-  mib=$(stat -c %s "$input" | awk '{printf "%.1f", $1 / 1048576}')
+  mib=$(stat -L -c %s "$input" | awk '{printf "%.1f", $1 / 1048576}')
   row="| $n | $mib | $wall | $user | $sys | $rss_mib"
   measure "$r" wc -l "$input" "$input"
   echo "$row | $wall | $(ratio "${sfrtab_wall[$n]}" "$wall") |"
 done
 [[ -z $sizes ]] || echo
-if [[ -n ${sfrtab_wall[1000000]:-} && -n ${sfrtab_wall[10000000]:-} ]]; then
-  echo "time(10M) / time(1M) = $(ratio "${sfrtab_wall[10000000]}" "${sfrtab_wall[1000000]}")"
-  echo
-fi
+for n in 2000000 10000000; do
+  if [[ -n ${sfrtab_wall[1000000]:-} && -n ${sfrtab_wall[$n]:-} ]]; then
+    echo "time($((n / 1000000))M) / time(1M) = $(ratio "${sfrtab_wall[$n]}" "${sfrtab_wall[1000000]}")"
+    echo
+  fi
+done
 
 if [[ -x $build/sfrdump && -n ${sfrtab_wall[1000000]:-} ]]; then
   measure "$repeats" "$build/sfrdump" "$work/reg-1000000.dat"
@@ -114,12 +117,18 @@ fi
 measure "$startup_repeats" /bin/true
 true_wall=$wall true_user=$user true_sys=$sys true_rss=$rss_mib
 measure "$startup_repeats" "$build/sfrtab" "$bundled" -o "$work/reg-bundled.dat"
+sfrtab_start=$wall sfrtab_row="| $wall | $user | $sys | $rss_mib |"
+# cp makes its copy afresh each time, as sfrtab makes its output.
+measure "$startup_repeats" cp --remove-destination "$work/reg-bundled.dat" \
+  "$work/copy-bundled.dat"
 echo "| $startup_repeats runs, median | wall s | user s | sys s | peak MiB |"
 echo "|---|---:|---:|---:|---:|"
 echo "| /bin/true | $true_wall | $true_user | $true_sys | $true_rss |"
-echo "| sfrtab ${bundled#"$root/"} | $wall | $user | $sys | $rss_mib |"
+echo "| cp of the register data file | $wall | $user | $sys | $rss_mib |"
+echo "| sfrtab ${bundled#"$root/"} $sfrtab_row"
 echo
-echo "sfrtab / true = $(ratio "$wall" "$true_wall")"
+echo "sfrtab / cp = $(ratio "$sfrtab_start" "$wall"), sfrtab / true = $(ratio "$sfrtab_start" "$true_wall")"
+rm -f "$work/copy-bundled.dat"
 echo
 echo "Outputs (sha256):"
 (cd "$work" && sha256sum reg-*.dat)

@@ -1,23 +1,124 @@
 #include "definition_reader.h"
 
+#include <sys/stat.h>
+
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "report/diagnostics.h"
-#include "rules/register_rules.h"
 #include "table/pools.h"
 #include "table/register_table.h"
+#include "rules/register_rules.h"
+#include "blank_scan.h"
 #include "line_reader.h"
 #include "number.h"
 #include "tokenizer.h"
 
 namespace {
 
-// The words of the line being processed.  The name has a buffer of its own
-// because the pending record refers to it until the definition is entered.
-struct LineWords {
-  char name[LINE_BUFFER_SIZE];
-  char word[LINE_BUFFER_SIZE];
+// The first word of a line, the register's name on a definition line, with
+// what a lookup of it needs.  The pending record refers to the text until
+// the definition is entered.
+struct LineName {
+  char text[LINE_BUFFER_SIZE];
+  std::size_t end = 0;  // where the next word is looked for
+  NameKey key;          // a length of 0: the line has no word
+  bool keyed = false;   // whether the rest of the key is made yet
 };
+
+// What the reading of one stream keeps from line to line.
+struct ReadingState {
+  LineReader reader;
+  // The names of the lines found ahead, by their places among them, and the
+  // name of a line that was not found ahead.
+  LineName ahead[LOOK_AHEAD_LINES];
+  LineName own;
+  char word[LINE_BUFFER_SIZE];
+  // The record slot the next definition fills; a definition uses it up.
+  RegisterRecord* pending = nullptr;
+  // Whether the names of the lines to come are looked up in the index,
+  // their keys made and their lookups prepared: in pass 2 only while they
+  // are not the registers in the order of definition.
+  bool lookups_to_prepare = true;
+  // For the guess of the registers to come: the size of a regular file (0
+  // for any other stream) and the registers counted before it.
+  std::uint64_t file_bytes = 0;
+  std::uint32_t registers_before = 0;
+};
+
+// Lines between two guesses of the registers to come.
+constexpr std::int32_t GUESS_INTERVAL = 1024;
+
+// Copies the line's first word into name.  The key of a name that will be
+// looked up is made on the way, from the characters as they are copied; in
+// pass 2 most names are not looked up, and theirs is left until one is.
+void take_name(const char* line, LineName& name, bool keyed) {
+  std::size_t length;
+  std::size_t blanks = count_blanks(line);
+  if (keyed) {
+    NameHash hash;
+    name.end = blanks + next_token(line + blanks, name.text, length,
+                                   [&hash](char c) {
+                                     hash.add(static_cast<unsigned char>(c));
+                                   });
+    name.key = name_key(hash);
+  } else {
+    name.end = blanks + next_token(line + blanks, name.text, length,
+                                   [](char) {});
+    name.key = NameKey{length};
+  }
+  name.keyed = keyed;
+}
+
+const NameKey& key_of(LineName& name) {
+  if (!name.keyed) {
+    name.key = name_key(name.text, name.key.length);
+    name.keyed = true;
+  }
+  return name.key;
+}
+
+// Whether the word at text is word, as the tokenizer would take it: the same
+// characters once folded, and a word's end after them.  Read from the line,
+// not from a copy just stored.
+bool is_word(const char* text, const char* word, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i)
+    if (WORD_CHARACTER[static_cast<unsigned char>(text[i])] != word[i])
+      return false;
+  return WORD_CHARACTER[static_cast<unsigned char>(text[length])] == '\0';
+}
+
+struct Directive {
+  const char* word;
+  std::size_t length;
+  std::uint8_t kind;
+};
+
+Directive directive_of(std::uint8_t kind) {
+  const char* word = kind_directive(kind);
+  return {word, std::strlen(word), kind};
+}
+
+// The directive at text, and its length in *length, for the words of the
+// definable kinds; false for any other word, which parse_directive then
+// takes, as it would take all of them.
+bool take_known_directive(const char* text, RegisterRecord* record,
+                          std::size_t* length) {
+  static const Directive known[] = {directive_of(KIND_SFR),
+                                    directive_of(KIND_SFRBIT)};
+  for (const Directive& directive : known) {
+    if (!is_word(text, directive.word, directive.length)) continue;
+    record->kind = directive.kind;
+    *length = directive.length;
+    return true;
+  }
+  return false;
+}
+
+bool starts_word(const char* text) {
+  return WORD_CHARACTER[static_cast<unsigned char>(*text)] != '\0';
+}
 
 void advance_line_number() {
   // Beyond the widest number the count stays put rather than overflow.
@@ -29,8 +130,9 @@ void advance_line_number() {
 // With the files unchanged, pass 2 never meets a bad name, because pass 1
 // would have reported it and stopped the run.  The record refers to name,
 // not to a copy: see enter_definition.
-bool check_register_name(const char* name, RegisterRecord* record) {
-  if (!is_valid_register_name(name)) {
+bool check_register_name(const char* name, std::size_t length,
+                         RegisterRecord* record) {
+  if (!is_valid_register_name(std::string_view(name, length))) {
     report_error("invalid register name '%s'", name);
     return false;
   }
@@ -40,8 +142,13 @@ bool check_register_name(const char* name, RegisterRecord* record) {
 
 // Answers whether the line ends here because its name is already known, after
 // the report that pass 1 makes for it.
-bool is_known_name(const char* name) {
-  LookupResult known = lookup_register(name);
+bool is_known_name(LineName& line_name, ReadingState& state) {
+  const char* name = line_name.text;
+  if (run_state.current_pass == 2) {
+    state.lookups_to_prepare = !is_next_defined(name);
+    if (!state.lookups_to_prepare) return true;
+  }
+  LookupResult known = lookup_register(name, key_of(line_name));
   if (known.found == LookupResult::NONE) return false;
   if (run_state.current_pass == 2) return true;
   if (known.found == LookupResult::PREDEFINED)
@@ -59,50 +166,103 @@ bool parse_directive(const char* word, RegisterRecord* record) {
 
 // The name goes into the string pool only once the register is defined, so
 // that dropped lines, and the lines of pass 2, take no memory.
-void enter_definition(RegisterRecord* record) {
-  record->name = intern_name(record->name);
-  add_register(record);
+void enter_definition(RegisterRecord* record, const NameKey& key) {
+  record->name = intern_name(record->name, key.length);
+  add_register(record, key);
 }
 
-// One line: name, lookup, directive, value, anything left over.  *pending is
-// the record slot the line may fill; a definition uses it up.
-void process_line(const char* line, LineWords& words, RegisterRecord** pending) {
-  std::size_t at = next_token(line, words.name);
-  if (words.name[0] == '\0') return;  // blank or comment line
-  if (!*pending) *pending = new_record();
-  RegisterRecord* record = *pending;
-  if (!check_register_name(words.name, record)) return;
-  if (is_known_name(words.name)) return;
-  at += next_token(line + at, words.word);
-  if (words.word[0] == '\0') {
+// One line: name, lookup, directive, value, anything left over.
+void process_line(const char* line, LineName& name, ReadingState& state) {
+  if (name.key.length == 0) return;  // blank or comment line
+  if (!state.pending) state.pending = new_record();
+  RegisterRecord* record = state.pending;
+  if (!check_register_name(name.text, name.key.length, record)) return;
+  if (is_known_name(name, state)) return;
+  char* word = state.word;
+  std::size_t at = name.end + count_blanks(line + name.end);
+  if (!starts_word(line + at)) {
     report_error("missing directive");
     return;
   }
-  if (!parse_directive(words.word, record)) return;
-  at += next_token(line + at, words.word);
-  if (words.word[0] == '\0') {
+  std::size_t length;
+  if (!take_known_directive(line + at, record, &length)) {
+    length = next_token(line + at, state.word);
+    if (!parse_directive(word, record)) return;
+  }
+  at += length;
+  at += count_blanks(line + at);
+  at += next_token(line + at, state.word, length, [](char) {});
+  if (length == 0) {
     report_error("missing value");
     return;
   }
-  if (!parse_address(words.word, record)) return;
-  at += next_token(line + at, words.word);
-  if (words.word[0] != '\0') report_error("extra characters on line");
-  enter_definition(record);
-  *pending = nullptr;
+  if (!parse_address(word, length, record)) return;
+  if (starts_word(line + at + count_blanks(line + at)))
+    report_error("extra characters on line");
+  enter_definition(record, key_of(name));
+  state.pending = nullptr;
+}
+
+// With many registers each lookup waits on memory.  The lines to come are
+// in the reader's buffer already: their names are taken early, and the
+// lookups they will make prepared together, so that the waits overlap.
+void prepare_lines_ahead(ReadingState& state) {
+  if (state.reader.ahead_count >= LOOK_AHEAD_LINES / 2) return;
+  Line found[LOOK_AHEAD_LINES];
+  std::size_t count = look_ahead(state.reader, found, LOOK_AHEAD_LINES);
+  for (std::size_t i = 0; i < count; ++i) {
+    LineName& name = state.ahead[found[i].ahead_slot];
+    take_name(found[i].text, name, state.lookups_to_prepare);
+    if (name.key.length > 0 && state.lookups_to_prepare)
+      prepare_lookup(name.key);
+  }
+}
+
+std::uint64_t regular_file_size(std::FILE* stream) {
+  int descriptor = fileno(stream);
+  struct stat status;
+  if (descriptor < 0 || fstat(descriptor, &status) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_size <= 0)
+    return 0;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+// The rest of a regular file is guessed to hold as many definitions a byte
+// as the part read so far, so that the table can make room for them at once.
+void guess_registers_to_come(const ReadingState& state) {
+  const LineReader& reader = state.reader;
+  std::uint64_t consumed = reader.bytes_read - (reader.filled - reader.next);
+  std::uint32_t defined = register_totals.register_count - state.registers_before;
+  if (defined == 0 || consumed == 0 || consumed >= state.file_bytes) return;
+  double per_byte = static_cast<double>(defined) / static_cast<double>(consumed);
+  double to_come = per_byte * static_cast<double>(state.file_bytes - consumed);
+  expect_more_registers(to_come < 1e12 ? static_cast<std::size_t>(to_come) : 0);
 }
 
 }  // namespace
 
 void read_definition_stream(std::FILE* stream) {
-  LineReader reader;
-  reader.stream = stream;
-  char line[LINE_BUFFER_SIZE];
-  LineWords words;
-  RegisterRecord* pending = nullptr;
+  ReadingState state;
+  state.reader.stream = stream;
+  state.file_bytes = regular_file_size(stream);
+  state.registers_before = register_totals.register_count;
+  expect_more_registers(0);  // a guess about another file no longer holds
+  Line line;
   for (;;) {
     advance_line_number();
-    LineRead read = read_line(reader, line);
+    if (state.file_bytes != 0 && run_state.current_line % GUESS_INTERVAL == 0)
+      guess_registers_to_come(state);
+    LineRead read = read_line(state.reader, line);
     if (read == LineRead::END) return;
-    if (read == LineRead::LINE) process_line(line, words, &pending);
+    if (read == LineRead::LINE) {
+      bool found_ahead = line.ahead_slot != NOT_AHEAD;
+      if (!found_ahead)
+        take_name(line.text, state.own, run_state.current_pass == 1);
+      process_line(line.text,
+                   found_ahead ? state.ahead[line.ahead_slot] : state.own,
+                   state);
+    }
+    // Only now: the line's place among those found ahead is free again.
+    prepare_lines_ahead(state);
   }
 }

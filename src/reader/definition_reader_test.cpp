@@ -294,6 +294,14 @@ TEST_F(DefinitionReader, PassTwoPassesKnownNamesInSilence) {
   EXPECT_EQ(read("P1 WORD\nCY\n", 2), "");
 }
 
+// Pass 2 usually meets the registers in the order they were defined; when
+// the files changed, in any other order, it must still know every one.
+TEST_F(DefinitionReader, PassTwoKnowsRegistersInAnyOrder) {
+  EXPECT_EQ(read("P1 DATA 90H\nP2 DATA 0A0H\nP3 DATA 0B0H\n", 1), "");
+  EXPECT_EQ(read("P3 DATA 90H\nP1\nNEW\nP1 DATA\nP2\nP3\nPSW\nP3 WORD\n", 2),
+            "ERROR: regs.def, line 3: missing directive\n");
+}
+
 // Only a file changed between the passes shows pass 2 new lines.
 TEST_F(DefinitionReader, PassTwoChecksNewLinesLikePassOne) {
   EXPECT_EQ(read("1P DATA 90H\nP.1 BIT 80H\nNEW WORD 1\nN2 DATA\nN3 BIT 0C0H\n", 2),
@@ -324,6 +332,30 @@ TEST_F(DefinitionReader, DefinesOneRegisterPerGoodLine) {
   LookupResult found = lookup_register("R_0");
   ASSERT_EQ(found.found, LookupResult::USER);
   EXPECT_STREQ(found.node->record->name, "R_0");
+}
+
+// The names of lines to come are taken early; each line must still be
+// checked under its own name, across many reads and line ends of both kinds.
+TEST_F(DefinitionReader, ChecksEachLineUnderItsOwnName) {
+  std::string text, expected;
+  for (int line = 1; line <= 20000; ++line) {
+    std::string end = line % 3 ? "\n" : "\r\n";
+    if (line % 7 == 0) {
+      int defined = line - 5;  // a line that defines a register
+      while (defined % 7 == 0 || defined % 11 == 0) --defined;
+      text += "r_" + std::to_string(defined) + " BIT 80H" + end;
+      expected += "ERROR: regs.def, line " + std::to_string(line) +
+                  ": multiple defined register 'R_" + std::to_string(defined) +
+                  "'\n";
+    } else if (line % 11 == 0) {
+      text += "; comment" + end;
+    } else {
+      text += "R_" + std::to_string(line) + "\tDATA 0" +
+              (line % 2 ? "90H" : "A0H") + end;
+    }
+  }
+  EXPECT_EQ(read(text), expected);
+  EXPECT_EQ(read(text, 2), "");
 }
 
 TEST_F(DefinitionReader, TakesTheLongestNameALineCanCarry) {

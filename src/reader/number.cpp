@@ -1,25 +1,38 @@
 #include "number.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "report/diagnostics.h"
 
 namespace {
 
-constexpr std::uint32_t SATURATED_MAGNITUDE = 2147483647;  // 32-bit LONG_MAX
+constexpr std::uint64_t SATURATED_MAGNITUDE = 2147483647;  // 32-bit LONG_MAX
+constexpr std::uint64_t HELD_MAGNITUDE = SATURATED_MAGNITUDE + 1;
+constexpr std::ptrdiff_t EXACT_DIGITS = 12;  // 36^12 < 2^64
 
 bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
          c == '\r';
 }
 
-// The digit's value, or 36 (too large for any radix) for a non-digit.
-int digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-  return 36;
-}
+// Each digit's value, 36 (too large for any radix) for a non-digit: one
+// look-up a character rather than three comparisons that the mix of radixes
+// makes hard to predict.
+constexpr std::array<std::uint8_t, 256> DIGIT_VALUES = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= '0' && c <= '9') table[c] = static_cast<std::uint8_t>(c - '0');
+    else if (c >= 'A' && c <= 'Z') table[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'z') table[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    else table[c] = 36;
+  }
+  return table;
+}();
+
+int digit_value(char c) { return DIGIT_VALUES[static_cast<unsigned char>(c)]; }
 
 bool starts_hex_prefix(const char* p) {
   return p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value(p[2]) < 16;
@@ -45,21 +58,25 @@ std::int32_t string_to_long(const char* text, const char** end, int radix) {
   // "0x" not followed by a hex digit is the number 0 followed by an 'x'.
   if (radix == 16 && starts_hex_prefix(p)) p += 2;
   const char* digits = p;
-  std::uint32_t magnitude = 0;
-  bool saturated = false;
-  for (int digit; (digit = digit_value(*p)) < radix; ++p) {
-    std::uint64_t next = std::uint64_t{magnitude} * radix + digit;
-    if (next > SATURATED_MAGNITUDE) saturated = true;
-    if (!saturated) magnitude = static_cast<std::uint32_t>(next);
-  }
+  // Twelve digits of any radix fit 64 bits exactly; past them the magnitude
+  // is held just above the saturation point, which it never falls back from.
+  std::uint64_t magnitude = 0;
+  int digit;
+  for (; p - digits < EXACT_DIGITS && (digit = digit_value(*p)) < radix; ++p)
+    magnitude = magnitude * radix + digit;
+  for (; (digit = digit_value(*p)) < radix; ++p)
+    magnitude = std::min(magnitude, HELD_MAGNITUDE) * radix + digit;
   *end = p == digits ? text : p;
-  if (saturated) magnitude = SATURATED_MAGNITUDE;
-  std::int32_t value = static_cast<std::int32_t>(magnitude);
+  std::int32_t value =
+      static_cast<std::int32_t>(std::min(magnitude, SATURATED_MAGNITUDE));
   return negative ? -value : value;
 }
 
 bool parse_number(char* word, std::uint16_t* value) {
-  std::size_t length = std::strlen(word);
+  return parse_number(word, std::strlen(word), value);
+}
+
+bool parse_number(char* word, std::size_t length, std::uint16_t* value) {
   int radix = length > 0 ? radix_of_suffix(word[length - 1]) : 0;
   if (radix != 0)
     word[length - 1] = '\0';
@@ -77,8 +94,12 @@ bool parse_number(char* word, std::uint16_t* value) {
 }
 
 bool parse_address(char* word, RegisterRecord* record) {
+  return parse_address(word, std::strlen(word), record);
+}
+
+bool parse_address(char* word, std::size_t length, RegisterRecord* record) {
   std::uint16_t value = 0;
-  if (!parse_number(word, &value)) return false;
+  if (!parse_number(word, length, &value)) return false;
   unsigned kind = record->kind & ADDRESS_CHECK_KIND_MASK;
   if (kind == KIND_SFR && !is_sfr_address(value)) {
     report_error("invalid SFR-address");

@@ -3,6 +3,7 @@
 #ifndef SFRTAB_READER_NUMBER_H
 #define SFRTAB_READER_NUMBER_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rules/register_rules.h"
@@ -22,10 +23,14 @@ std::int32_t string_to_long(const char* text, const char** end, int radix);
 // 16 bits.  ERROR "invalid value %s", with the word as it stands without its
 // suffix, when the conversion stops before the word's end.
 bool parse_number(char* word, std::uint16_t* value);
+// The same, for a word of length characters.
+bool parse_number(char* word, std::size_t length, std::uint16_t* value);
 
 // parse_number, then the range check of the record's kind (its bits in
 // ADDRESS_CHECK_KIND_MASK): ERROR "invalid SFR-address" or "invalid SFRBIT-address" when the
 // value is outside 80H to 0FFH.  On success the value is stored in record.
 bool parse_address(char* word, RegisterRecord* record);
+// The same, for a word of length characters.
+bool parse_address(char* word, std::size_t length, RegisterRecord* record);
 
 #endif

@@ -1,5 +1,6 @@
 #include "writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -49,35 +50,85 @@ void write_header() {
   put_dword(register_totals.name_bytes);
 }
 
-// The program has one thread, so the bytes go out through putc_unlocked: the
-// locking putc costs more than the rest of writing a large file.
-void write_name_entry(const RegisterRecord& record) {
-  putc_unlocked(REGFILE_NAME_PREFIX, output);
-  std::fputs(record.name, output);
-  putc_unlocked('\0', output);
-  if (std::ferror(output)) {
-    abort_if_interrupted();
-    report_fatal("write error");
+// The name table goes out through a staging buffer, and both tables in
+// pieces of its size, one fwrite each rather than a stdio call for each name
+// or byte: with a million registers the calls cost more than the rest of
+// writing.  The pieces are no larger than the output stream's buffer, so the
+// stream still flushes at the same places, and a failed flush is seen while
+// the same part of the file is written, with that part's report.
+constexpr std::size_t PIECE_SIZE = 1 << 16;
+
+void write_in_pieces(const void* bytes, std::size_t size, const char* failure) {
+  const char* from = static_cast<const char*>(bytes);
+  for (std::size_t at = 0; at < size;) {
+    std::size_t piece = std::min(PIECE_SIZE, size - at);
+    if (std::fwrite(from + at, 1, piece, output) != piece ||
+        std::ferror(output)) {
+      abort_if_interrupted();
+      report_fatal("%s", failure);
+    }
+    at += piece;
   }
 }
+
+struct NameStaging {
+  std::size_t used = 0;
+  char bytes[PIECE_SIZE];
+
+  void flush() {
+    write_in_pieces(bytes, used, "write error");
+    used = 0;
+  }
+  // A name is copied as its end is looked for: names are short, and a call
+  // of strlen and one of memcpy for each cost more than the copying.
+  void add(const RegisterRecord& record) {
+    if (sizeof bytes - used < SHORT_NAME + NAME_ENTRY_OVERHEAD) flush();
+    char* at = bytes + used;
+    at[0] = REGFILE_NAME_PREFIX;
+    for (std::size_t n = 0; n <= SHORT_NAME; ++n) {
+      char c = record.name[n];
+      at[1 + n] = c;
+      if (c == '\0') {
+        used += n + NAME_ENTRY_OVERHEAD;
+        return;
+      }
+    }
+    add_long(record);
+  }
+  // Longer than any line can carry: on its own, past the staging buffer.
+  void add_long(const RegisterRecord& record) {
+    flush();
+    write_in_pieces(&REGFILE_NAME_PREFIX, 1, "write error");
+    write_in_pieces(record.name, std::strlen(record.name) + 1, "write error");
+  }
+  static constexpr std::size_t SHORT_NAME = 256;
+};
+
+NameStaging names;
 
 // The register table's entries, gathered while the names are written: each
 // walk of the chains is a scattered read of every node, record and name, and
 // with a million registers one walk costs about as much as the writing.
 struct EntryBuffer {
   std::vector<std::uint8_t> bytes;  // kind, value low, value high
+  std::size_t used = 0;
 
-  void reserve(std::uint32_t registers) {
+  void reserve(std::size_t registers) {
     try {
-      bytes.reserve(std::size_t{registers} * REGFILE_ENTRY_SIZE);
+      bytes.resize(registers * REGFILE_ENTRY_SIZE);
     } catch (const std::bad_alloc&) {
       report_fatal("out of memory");
     }
   }
+  // Only when the totals count fewer registers than the table holds.
+  void reserve_more() { reserve(bytes.size() / REGFILE_ENTRY_SIZE * 2 + 64); }
   void add(const RegisterRecord& record) {
-    bytes.push_back(record.kind);
-    bytes.push_back(static_cast<std::uint8_t>(record.value & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(record.value >> 8));
+    if (bytes.size() - used < REGFILE_ENTRY_SIZE) reserve_more();
+    std::uint8_t* at = bytes.data() + used;
+    at[0] = record.kind;
+    at[1] = static_cast<std::uint8_t>(record.value & 0xFF);
+    at[2] = static_cast<std::uint8_t>(record.value >> 8);
+    used += REGFILE_ENTRY_SIZE;
   }
 };
 
@@ -98,14 +149,6 @@ void commit_register_file() {
   output = nullptr;
 }
 
-void write_register_entries(const EntryBuffer& entries) {
-  for (std::size_t at = 0; at < entries.bytes.size(); at += REGFILE_ENTRY_SIZE) {
-    put_byte(entries.bytes[at]);
-    put_word(static_cast<std::uint16_t>(entries.bytes[at + 1] |
-                                        entries.bytes[at + 2] << 8));
-  }
-}
-
 }  // namespace
 
 void write_register_file(const char* output_name) {
@@ -114,11 +157,13 @@ void write_register_file(const char* output_name) {
   write_header();
   EntryBuffer entries;
   entries.reserve(register_totals.register_count);
+  names.used = 0;
   visit_registers([&entries](const RegisterRecord& record) {
-    write_name_entry(record);
+    names.add(record);
     entries.add(record);
   });
-  write_register_entries(entries);
+  names.flush();
+  write_in_pieces(entries.bytes.data(), entries.used, "write_error");
   abort_if_interrupted();
   commit_register_file();
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -99,6 +101,30 @@ TEST_F(WriterTest, UserRegistersFollowInBucketOrderInBothTables) {
   Bytes entries(file.end() - 12, file.end());
   EXPECT_EQ(entries, (Bytes{0x03, 0xD7, 0x00, 0x02, 0x90, 0x00,
                             0x02, 0x98, 0x00, 0x02, 0x99, 0x00}));
+}
+
+// Names of every length a line can carry, longer ones than that (only a
+// caller of the table can make them), and enough of them to fill the
+// writer's buffers many times: the name table holds each whole.
+TEST_F(WriterTest, NamesOfAnyLengthAreWrittenWhole) {
+  std::vector<std::string> names = {std::string(255, 'L'), std::string(256, 'M'),
+                                    std::string(257, 'N'),
+                                    std::string(70000, 'O')};
+  for (int i = 0; i < 20000; ++i)
+    names.push_back("R" + std::string(static_cast<std::size_t>(i % 200), 'X') +
+                    std::to_string(i));
+  for (const std::string& name : names) define(name.c_str(), KIND_SFR, 0x80);
+  Bytes expected_names;
+  visit_registers([&](const RegisterRecord& record) {
+    expected_names.push_back('$');
+    expected_names.insert(expected_names.end(), record.name,
+                          record.name + std::strlen(record.name) + 1);
+  });
+  write_register_file(path("reg.dat").c_str());
+  Bytes file = read_file(path("reg.dat"));
+  ASSERT_EQ(file.size(), 11 + expected_names.size() + 3 * (names.size() + 31));
+  EXPECT_TRUE(std::equal(expected_names.begin(), expected_names.end(),
+                         file.begin() + 11));
 }
 
 TEST_F(WriterTest, ValueIsWrittenLowByteFirst) {

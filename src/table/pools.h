@@ -16,6 +16,8 @@ constexpr std::size_t POOL_BLOCK_SLOTS = 256;  // slots of a record or node bloc
 // rest is abandoned.  FATAL "can't allocate memory for strings" when the heap
 // has no block to give.
 const char* intern_name(const char* text);
+// The same, for a text of length characters.
+const char* intern_name(const char* text, std::size_t length);
 
 // A fresh record slot, fields not yet set.  FATAL "out of memory" when the
 // heap has no block to give.

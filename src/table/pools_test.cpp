@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,35 @@ TEST_F(PoolsTest, RecordAndNodePoolsTakeBlocksOf256SlotsIndependently) {
   new_node();
   EXPECT_EQ(pool_usage().node_blocks, 1u);
   EXPECT_EQ(pool_usage().record_blocks, 2u);
+}
+
+// The pools cut their blocks from shared pieces of the heap; enough of all
+// three, and some texts larger than a block, to go through several pieces,
+// and none may overwrite another.
+TEST_F(PoolsTest, BlocksOfAllPoolsKeepTheirContents) {
+  std::vector<const char*> names;
+  std::vector<std::string> texts;
+  std::vector<RegisterRecord*> records;
+  std::vector<ChainNode*> nodes;
+  for (int i = 0; i < 20000; ++i) {
+    std::size_t length = i % 1000 == 999 ? POOL_BLOCK_SIZE + i % 7 : 1 + i % 40;
+    texts.push_back(std::string(length, static_cast<char>('A' + i % 26)));
+    names.push_back(intern_name(texts.back().c_str()));
+    RegisterRecord* record = new_record();
+    *record = {names.back(), static_cast<std::uint8_t>(i % 5),
+               static_cast<std::uint16_t>(i)};
+    records.push_back(record);
+    ChainNode* node = new_node();
+    *node = {record, nodes.empty() ? nullptr : nodes.back()};
+    nodes.push_back(node);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(names[i], texts[i]) << i;
+    ASSERT_EQ(records[i]->name, names[i]) << i;
+    ASSERT_EQ(records[i]->value, static_cast<std::uint16_t>(i)) << i;
+    ASSERT_EQ(nodes[i]->record, records[i]) << i;
+    ASSERT_EQ(nodes[i]->next, i ? nodes[i - 1] : nullptr) << i;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "report/diagnostics.h"
 #include "name_index.h"
+#include "node_numbers.h"
 #include "pools.h"
 
 RegisterTotals register_totals;
@@ -23,13 +24,17 @@ constexpr std::uint32_t predefined_name_bytes() {
   return bytes;
 }
 
-// Adds one register to the totals, or ends the run when the header's 32-bit
-// fields could no longer hold them.  The writer adds the predefined
-// registers last, so room is kept for them.
-void add_to_totals(const char* name) {
+}  // namespace
+
+void reset_totals() { register_totals = RegisterTotals{}; }
+
+namespace {
+
+void add_name_to_totals(std::size_t length) {
+  // The writer adds the predefined registers last; keep room for them.
   constexpr std::uint32_t max_count = UINT32_MAX - PREDEFINED_COUNT;
   constexpr std::uint32_t max_bytes = UINT32_MAX - predefined_name_bytes();
-  std::size_t entry_bytes = std::strlen(name) + NAME_ENTRY_OVERHEAD;
+  std::size_t entry_bytes = length + NAME_ENTRY_OVERHEAD;
   if (register_totals.register_count >= max_count ||
       entry_bytes > max_bytes - register_totals.name_bytes)
     report_fatal("too many registers for one register data file");
@@ -39,7 +44,7 @@ void add_to_totals(const char* name) {
 
 }  // namespace
 
-void reset_totals() { register_totals = RegisterTotals{}; }
+void add_to_totals(const char* name) { add_name_to_totals(std::strlen(name)); }
 
 std::size_t hash_name(const char* name) {
   std::uint16_t h = 0;
@@ -51,12 +56,47 @@ std::size_t hash_name(const char* name) {
   return h % HASH_BUCKETS;
 }
 
+NameKey name_key(const char* name, std::size_t length) {
+  NameHash hash;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) hash.add_word(name + i);
+  for (; i < length; ++i) hash.add(static_cast<unsigned char>(name[i]));
+  return name_key(hash);
+}
+
+void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
+
+void expect_more_registers(std::size_t count) { index_expect(count); }
+
+namespace {
+
+// The number of the register defined next after the last one
+// is_next_defined answered yes for.
+std::size_t next_defined = FIRST_NODE_NUMBER;
+
+}  // namespace
+
+bool is_next_defined(const char* name) {
+  if (!is_node_number(next_defined) ||
+      std::strcmp(numbered_node(static_cast<std::uint32_t>(next_defined))
+                      ->record->name,
+                  name) != 0)
+    return false;
+  next_defined = next_node_number(next_defined);
+  return true;
+}
+
 LookupResult lookup_register(const char* name) {
+  return lookup_register(name, name_key(name, std::strlen(name)));
+}
+
+LookupResult lookup_register(const char* name, const NameKey& key) {
   LookupResult result;
-  if (const RegisterRecord* record = find_predefined(std::string_view(name))) {
+  if (const RegisterRecord* record =
+          find_predefined(std::string_view(name, key.length))) {
     result.found = LookupResult::PREDEFINED;
     result.predefined = record;
-  } else if (ChainNode* node = index_find(name)) {
+  } else if (ChainNode* node = index_find(name, key.hash)) {
     result.found = LookupResult::USER;
     result.node = node;
   }
@@ -64,17 +104,21 @@ LookupResult lookup_register(const char* name) {
 }
 
 void add_register(RegisterRecord* record) {
+  add_register(record, name_key(record->name, std::strlen(record->name)));
+}
+
+void add_register(RegisterRecord* record, const NameKey& key) {
   ChainNode* node = new_node();
   node->record = record;
   node->next = nullptr;
-  add_to_totals(record->name);
-  std::size_t bucket = hash_name(record->name);
+  add_name_to_totals(key.length);
+  std::size_t bucket = key.bucket;
   if (chain_tails[bucket])
     chain_tails[bucket]->next = node;
   else
     chain_heads[bucket] = node;
   chain_tails[bucket] = node;
-  index_insert(node);
+  index_insert(number_node(node), key.hash);
 }
 
 const ChainNode* chain_head(std::size_t bucket) { return chain_heads[bucket]; }
@@ -105,5 +149,7 @@ void clear_register_table() {
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket)
     chain_heads[bucket] = chain_tails[bucket] = nullptr;
   index_clear();
+  clear_node_numbers();
+  next_defined = FIRST_NODE_NUMBER;
   reset_totals();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/register_rules.h"
+#include "name_hash.h"
 
 struct ChainNode {
   RegisterRecord* record;
@@ -42,7 +43,43 @@ void reset_totals();
 // Bucket 0 to 264 of a name.
 std::size_t hash_name(const char* name);
 
+// What a lookup and a definition need to know of a name besides its text,
+// worked out once per line: its length, its hash in the index of the user
+// registers and its bucket.
+struct NameKey {
+  std::size_t length = 0;
+  std::uint32_t hash = 0;
+  std::size_t bucket = 0;
+};
+NameKey name_key(const char* name, std::size_t length);
+// The key of the name whose characters went into hash.
+inline NameKey name_key(const NameHash& hash) {
+  return {hash.length(), hash.finish(), hash.chain_hash() % HASH_BUCKETS};
+}
+
+// Starts fetching what a lookup of the key will read first, without waiting
+// for it.  With many registers each lookup waits on memory; a reader that
+// knows the names of the lines to come prepares all their lookups, so that
+// the waits overlap instead of queueing.  Changes nothing else.
+void prepare_lookup(const NameKey& key);
+
 LookupResult lookup_register(const char* name);
+// The same, for a name whose key is made already.
+LookupResult lookup_register(const char* name, const NameKey& key);
+
+// Whether name is a user register's: the one defined next after the last
+// register this answered yes for, and at first the one defined first.  A
+// second pass over the same files names the registers in the order they
+// were defined, so a reader that asks this first seldom needs a lookup,
+// which with many registers waits on memory.  No means only that name is not
+// that register's.
+bool is_next_defined(const char* name);
+
+// A reader's guess of how many more registers are coming.  The table makes
+// room for them when it must grow next, instead of growing step by step:
+// each step takes fresh memory, which the system must clear, and moves every
+// entry.  Changes nothing else.
+void expect_more_registers(std::size_t count);
 
 // Hangs a filled-in user record at the tail of its chain and adds it to the
 // totals; does not look for duplicates.  FATAL "out of memory" when no chain
@@ -50,6 +87,8 @@ LookupResult lookup_register(const char* name);
 // header's 32-bit totals could no longer hold the registers, the predefined
 // ones included.
 void add_register(RegisterRecord* record);
+// The same, for a record whose name's key is made already.
+void add_register(RegisterRecord* record, const NameKey& key);
 
 // The head of a bucket's chain, or null (for tests).
 const ChainNode* chain_head(std::size_t bucket);
@@ -86,8 +125,8 @@ void visit_registers(Visitor&& visit) {
       for (std::size_t i = 0; i < records.size(); ++i) {
         // The records, and the names they point to, are scattered as well:
         // ask for them some steps before the visitor needs them.
-        if (i + 16 < records.size()) __builtin_prefetch(records[i + 16]);
-        if (i + 8 < records.size()) __builtin_prefetch(records[i + 8]->name);
+        if (i + 32 < records.size()) __builtin_prefetch(records[i + 32]);
+        if (i + 16 < records.size()) __builtin_prefetch(records[i + 16]->name);
         visit(*records[i]);
       }
     }

@@ -50,6 +50,25 @@ TEST(HashName, GivesTheBucketsOfKnownNames) {
   for (const Case& c : cases) EXPECT_EQ(hash_name(c.name), c.bucket) << c.name;
 }
 
+// A reader builds a name's key character by character; a lookup by text
+// alone makes it from the whole name.  Both must find the same slot and the
+// same bucket.
+TEST(NameKey, IsTheSameBuiltCharacterByCharacter) {
+  std::string name;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    NameHash hash;
+    for (char c : name) hash.add(static_cast<unsigned char>(c));
+    NameKey built = name_key(hash);
+    NameKey whole = name_key(name.c_str(), name.size());
+    EXPECT_EQ(built.length, length);
+    EXPECT_EQ(built.hash, whole.hash) << name;
+    EXPECT_NE(whole.hash, 0u);
+    EXPECT_EQ(built.bucket, hash_name(name.c_str())) << name;
+    EXPECT_EQ(whole.bucket, hash_name(name.c_str())) << name;
+    name += static_cast<char>("AZ_09\xE9"[length % 6]);
+  }
+}
+
 TEST(HashName, WrapsAt16Bits) {
   // 40 'Z's overflow any 16-bit intermediate many times over.
   std::string name(40, 'Z');
@@ -83,8 +102,7 @@ TEST_F(RegisterTableTest, LookupTellsPredefinedUserAndUnknownApart) {
   EXPECT_EQ(psw.found, LookupResult::PREDEFINED);
   EXPECT_STREQ(psw.predefined->name, "PSW");
   EXPECT_EQ(psw.predefined->value, 0xD0);
-  // Names arrive folded.
-  EXPECT_EQ(lookup_register("psw").found, LookupResult::NONE);
+  EXPECT_EQ(lookup_register("psw").found, LookupResult::NONE);  // names arrive folded
   // The longest predefined names, and longer ones that begin like them.
   EXPECT_EQ(lookup_register("R4567").found, LookupResult::PREDEFINED);
   EXPECT_EQ(lookup_register("R0123").predefined->value, 19);
@@ -109,12 +127,24 @@ TEST_F(RegisterTableTest, LookupFindsTheFirstOfEqualNames) {
 
 TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
   // Thousands of names spread over the chains: every chain keeps the order
-  // of definition, and the index finds every name again.
+  // of definition, and the index finds every name again, with its record.
+  // Now and then a node is taken from the pool outside the table, so the
+  // table's nodes do not all lie one after another; guesses of what is to
+  // come make the index grow in larger steps.
   std::vector<std::string> names;
-  for (int i = 0; i < 5000; ++i) names.push_back("R_" + std::to_string(i));
-  for (const std::string& name : names) define(name.c_str());
-  for (const std::string& name : names)
-    ASSERT_EQ(lookup_register(name.c_str()).found, LookupResult::USER) << name;
+  std::vector<const RegisterRecord*> records;
+  for (int i = 0; i < 5000; ++i) {
+    names.push_back("R_" + std::to_string(i));
+    if (i % 7 == 3) new_node();
+    if (i == 300) expect_more_registers(2000);
+    if (i == 3000) expect_more_registers(100000);
+    records.push_back(define(names.back().c_str()));
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    LookupResult found = lookup_register(names[i].c_str());
+    ASSERT_EQ(found.found, LookupResult::USER) << names[i];
+    EXPECT_EQ(found.node->record, records[i]) << names[i];
+  }
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket) {
     int previous = -1;
     for (const ChainNode* node = chain_head(bucket); node; node = node->next) {
@@ -125,6 +155,24 @@ TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
     }
   }
   EXPECT_EQ(register_totals.register_count, 5000u);
+}
+
+TEST_F(RegisterTableTest, NextDefinedFollowsTheOrderOfDefinition) {
+  define("P1");
+  new_node();  // a node that is not the table's, between two of its own
+  define("P2");
+  for (int i = 0; i < 300; ++i) define(("R_" + std::to_string(i)).c_str());
+  EXPECT_FALSE(is_next_defined("P2"));  // not yet: P1 comes first
+  EXPECT_FALSE(is_next_defined("PSW"));
+  EXPECT_TRUE(is_next_defined("P1"));
+  EXPECT_FALSE(is_next_defined("P1"));
+  EXPECT_TRUE(is_next_defined("P2"));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(is_next_defined(("R_" + std::to_string(i)).c_str())) << i;
+  EXPECT_FALSE(is_next_defined("R_0"));  // past the last
+  clear_register_table();
+  define("P3");
+  EXPECT_TRUE(is_next_defined("P3"));
 }
 
 TEST_F(RegisterTableTest, TotalsCountEachNameWithItsTwoFrameBytes) {

@@ -18,7 +18,11 @@
 #include <cstring>
 #include <string>
 
+#include "rules/register_rules.h"
+
 namespace {
+
+constexpr unsigned SFR_ADDRESS_SPAN = SFR_ADDRESS_LAST - SFR_ADDRESS_FIRST + 1;
 
 constexpr const char* STEMS[] = {
     "P",     "TCON", "SCON",  "ADCON", "PWMC", "CANRX", "SPDAT", "IE",
@@ -93,9 +97,10 @@ std::string definition_line(std::uint64_t number, Random& random) {
   std::string line = STEMS[(r >> 1) % STEM_COUNT];
   line += '_' + base36(number);
   pad_to(line, 16, tabs);
-  line += (r >> 5) % 5 < 3 ? "DATA" : "BIT";
+  line += kind_directive((r >> 5) % 5 < 3 ? KIND_SFR : KIND_SFRBIT);
   pad_to(line, 22, tabs);
-  line += address_text(0x80 + (r >> 8) % 128, (r >> 15) % 10);
+  line += address_text(SFR_ADDRESS_FIRST + (r >> 8) % SFR_ADDRESS_SPAN,
+                       (r >> 15) % 10);
   if ((r >> 19) % 3 == 0) {
     pad_to(line, 36, tabs);
     line += "; ";
@@ -133,6 +138,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   static char buffer[1 << 16];
+  // On failure the stream keeps its own buffer: slower, the same bytes.
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
   std::fputs("; generated register definitions for timing sfrtab\n", stdout);
   Random random;

@@ -98,7 +98,7 @@ const std::vector<std::string>& million_registers() {
       RegisterRecord* record = new_record();
       record->name = intern_name(made[i].c_str());
       record->kind = i % 3 ? KIND_SFR : KIND_SFRBIT;
-      record->value = static_cast<std::uint16_t>(0x80 + i % 128);
+      record->value = static_cast<std::uint16_t>(SFR_ADDRESS_FIRST + i % 128);
       add_register(record);
     }
     return made;
@@ -137,7 +137,7 @@ void BM_write_register_file(benchmark::State& state) {
     register_totals = user_totals;  // the writer adds the predefined ones
     write_register_file(path.c_str());
   }
-  unlink(path.c_str());
+  unlink(path.c_str());  // a scratch file left behind harms no figure
   std::size_t bytes = REGFILE_HEADER_SIZE + register_totals.name_bytes +
                       3 * std::size_t{register_totals.register_count};
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));

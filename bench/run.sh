@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Times sfrtab on generated definition files of 1k to 10M definitions against
 # `wc -l` over the same file twice (what the two reading passes cannot do
-# without), sfrdump on the 1M-register output, and one run on a bundled
-# definition file against `cp` of the register data file it writes (both
-# create a file) and /bin/true.  Prints markdown tables for
-# bench/RESULTS.md.
+# without), sfrdump on the 1M-register output, sfrimport on a generated C
+# header of 1M declarations against sfrtab building the same registers, and
+# one run on a bundled definition file against `cp` of the register data
+# file it writes (both create a file) and /bin/true.  Prints markdown tables
+# for bench/RESULTS.md.
 #
 #   bench/run.sh [BUILD_DIR [WORK_DIR]]
 #
 # BUILD_DIR (default build/) must hold sfrtab, gen_definitions and
-# measure_runs; sfrdump is timed when it is there.  WORK_DIR (default
+# measure_runs; sfrdump, and sfrimport with gen_header, are timed when they
+# are there.  WORK_DIR (default
 # BUILD_DIR/bench-data) keeps the generated files, which are made once, and
-# the outputs.  SIZES, REPEATS and STARTUP_REPEATS override the defaults
-# below; SIZES= times the start-up alone.  COMPARE_WITH=DIR compares every
+# the outputs.  SIZES, IMPORT_SIZE, REPEATS and STARTUP_REPEATS override the
+# defaults below; SIZES= IMPORT_SIZE= times the start-up alone.  COMPARE_WITH=DIR compares every
 # output with the file of the same name in DIR (the WORK_DIR of an earlier
 # run), byte for byte.  Times are medians of REPEATS runs; memory is the
 # largest peak resident set of any run.
@@ -80,6 +82,30 @@ if [[ -x $build/sfrdump && -n ${sfrtab_wall[1000000]:-} ]]; then
   measure "$repeats" "$build/sfrdump" "$work/reg-1000000.dat"
   echo "sfrdump on the 1M-register file: wall $wall s, user $user s, peak $rss_mib MiB;" \
        "sfrdump / sfrtab = $(ratio "$wall" "${sfrtab_wall[1000000]}")"
+  echo
+fi
+
+# sfrimport on a generated C header against sfrtab building the same
+# registers, from sfrimport's own output.
+import_size=${IMPORT_SIZE-1000000}
+if [[ -x $build/sfrimport && -x $build/gen_header && -n $import_size ]]; then
+  header=$work/header-$import_size.h
+  imported=$work/imported-$import_size.def
+  if [[ ! -s $header ]]; then
+    "$build/gen_header" "$import_size" >"$header.tmp" && mv "$header.tmp" "$header"
+  fi
+  cat "$header" >/dev/null
+  measure "$repeats" "$build/sfrimport" -o "$imported" "$header"
+  import_wall=$wall import_user=$user import_sys=$sys import_rss=$rss_mib
+  measure "$repeats" "$build/sfrtab" "$imported" -o "$work/reg-imported-$import_size.dat"
+  echo "| $import_size declarations | file MiB | wall s | user s | sys s | peak MiB |"
+  echo "|---|---:|---:|---:|---:|---:|"
+  echo "| sfrimport, the header | $(stat -c %s "$header" | awk '{printf "%.1f", $1 / 1048576}')" \
+       "| $import_wall | $import_user | $import_sys | $import_rss |"
+  echo "| sfrtab, the same registers | $(stat -c %s "$imported" | awk '{printf "%.1f", $1 / 1048576}')" \
+       "| $wall | $user | $sys | $rss_mib |"
+  echo
+  echo "sfrimport / sfrtab = $(ratio "$import_wall" "$wall")"
   echo
 fi
 

@@ -29,7 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 function registers (SFRs) and SFR bits of an 8051 derivative with their
 addresses, and writes the binary register data file that the rest of an 8051
 toolchain reads.  sfrdump shows what such a file holds, as a list, as the
-SFR map of the processor or as a definition file again.
+SFR map of the processor or as a definition file again.  sfrimport writes
+the registers that C headers and assembler include files declare as a
+definition file.
 .
 Definition files for the 8051, the 8052, the AT89S52, the P89V51RD2, the
 STC89C52RC and the SAB 80C515 come with the package.")

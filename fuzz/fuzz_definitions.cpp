@@ -10,7 +10,8 @@
 //   and adds no register;
 // - the reader of register data files accepts the written file, and it holds
 //   the table's registers in the table's order: the predefined ones, then
-//   user registers with valid names, SFR or SFR bit, addresses 80H to 0FFH;
+//   user registers that a definition line can carry, none of them with a
+//   predefined name;
 // - with sfrdump's listing code built in: its definition lines for that
 //   file, read as a new run, report nothing and rebuild the same bytes.
 #include <cstring>
@@ -18,9 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "report/diagnostics.h"
+#include "deftext/definition_writer.h"
 #include "fuzz_support.h"
-#include "reader/number.h"
+#include "report/diagnostics.h"
+#include "rules/register_rules.h"
 #include "regfile/regfile_reader.h"
 #include "regfile/writer.h"
 #include "table/register_table.h"
@@ -104,11 +106,11 @@ void check_reports(std::string_view reports) {
   fuzz_check(errors == run_state.error_count, "error count and ERROR lines");
 }
 
+// What sfrtab enters is what a definition line can carry, under a name that
+// is not predefined.
 bool is_valid_user_register(const RegfileRegister& record) {
-  bool digit_first = record.name[0] >= '0' && record.name[0] <= '9';
-  return !digit_first &&
-         (record.kind == KIND_SFR || record.kind == KIND_SFRBIT) &&
-         record.value >= SFR_ADDRESS_FIRST && record.value <= SFR_ADDRESS_LAST;
+  return !definition_refusal(record.name, record.kind, record.value) &&
+         !find_predefined(record.name);
 }
 
 // The file as the reader of register data files sees it, against the table.

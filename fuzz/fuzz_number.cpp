@@ -108,8 +108,8 @@ void check_parse_address(const std::string& word, const Expected& expected,
                          RegisterKind kind) {
   std::string buffer = word;
   RegisterRecord record = {"X", kind, 0};
-  bool in_range = expected.value >= SFR_ADDRESS_FIRST &&
-                  expected.value <= SFR_ADDRESS_LAST;
+  bool in_range = kind == KIND_SFR ? is_sfr_address(expected.value)
+                                   : is_sfrbit_address(expected.value);
   bool parsed = parse_address(buffer.data(), &record);
   fuzz_check(parsed == (expected.parses && in_range), "parse_address success");
   std::string reports = collect_reports();

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a register data file, through the reader that
-// sfrdump uses and, with sfrdump's listing code built in, through its three
-// listings.
+// sfrdump uses and, with sfrdump's listing code built in, through its
+// listings, its bit map, its headers, check and comparison.
 //
 // Besides memory errors and undefined behaviour it checks:
 // - a file the reader accepts is exactly the encoding of what the reader
@@ -16,6 +16,11 @@
 #include "regfile/format.h"
 #include "regfile/regfile_reader.h"
 #ifdef SFRTAB_FUZZ_WITH_DUMP
+#include "dump/address_check.h"
+#include "dump/bit_map.h"
+#include "dump/check.h"
+#include "dump/diff.h"
+#include "dump/header.h"
 #include "dump/listing.h"
 #endif
 
@@ -54,6 +59,7 @@ void run_listings(const RegfileContents& contents) {
   fuzz_check(sink != nullptr, "cannot open /dev/null");
   fuzz_check(print_register_rows(contents, sink), "rows refused");
   fuzz_check(print_sfr_map(contents, sink), "map refused");
+  fuzz_check(print_bit_map(contents, sink), "bit map refused");
   RegfileProblem problem;
   if (check_definable(contents, problem))
     fuzz_check(print_definitions(contents, sink), "definitions refused");
@@ -61,6 +67,18 @@ void run_listings(const RegfileContents& contents) {
     fuzz_check(problem.offset < contents.name_bytes + REGFILE_HEADER_SIZE +
                                     REGFILE_ENTRY_SIZE * contents.registers.size(),
                "definable problem outside the file");
+  if (check_register_addresses(contents, problem)) {
+    fuzz_check(print_c_header(contents, "fuzz.dat", HeaderDialect::SDCC, sink),
+               "sdcc header refused");
+    fuzz_check(
+        print_c_header(contents, "fuzz.dat", HeaderDialect::KEYWORD, sink),
+        "keyword header refused");
+    fuzz_check(print_oddities("fuzz.dat", find_oddities(contents), sink),
+               "check refused");
+  }
+  fuzz_check(compare_registers(contents, contents).empty() &&
+                 same_register_order(contents, contents),
+             "a file differs from itself");
 }
 #endif
 

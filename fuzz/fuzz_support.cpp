@@ -35,6 +35,8 @@ void open_report_stream() {
 // handler needs nothing that may already be destroyed.
 char scratch_dir[PATH_MAX];
 
+// At exit: a file or folder that cannot be removed stays behind in the
+// temporary folder, which is all a failure here costs.
 void remove_scratch_dir() {
   DIR* dir = opendir(scratch_dir);
   if (!dir) return;

@@ -6,10 +6,10 @@
 #
 #   fuzz/run_fuzzers.sh BUILD SECONDS [TARGET...]
 #
-# TARGET is definitions, number or regfile (default: all three).  The corpus
-# of each target lives in BUILD/fuzz-corpus/TARGET/ and grows from run to
-# run; it is seeded from defs/, the end-to-end inputs under tests/e2e/, the
-# seeds in fuzz/corpus/ and the kept inputs in tests/fuzz/.  Extra libFuzzer
+# TARGET is definitions, number, regfile or import (default: all four).  The
+# corpus of each target lives in BUILD/fuzz-corpus/TARGET/ and grows from run
+# to run; it is seeded from defs/, the end-to-end inputs under tests/e2e/,
+# the seeds in fuzz/corpus/ and the kept inputs in tests/fuzz/.  Extra libFuzzer
 # options can be given in FUZZ_OPTIONS (for example "-jobs=8 -workers=8").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +17,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(definitions number regfile)
+[ ${#targets[@]} -gt 0 ] || targets=(definitions number regfile import)
 corpus=$build/fuzz-corpus
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
@@ -61,6 +61,17 @@ seed_regfile() {
       >/dev/null || true
     n=$((n + 1))
   done
+}
+
+# The headers and include files of the import cases, nested ones too.
+seed_import() {
+  local f
+  for f in "$root"/defs/*.def "$root"/tests/fuzz/import/*; do
+    add_seed import "$f"
+  done
+  while IFS= read -r -d '' f; do
+    add_seed import "$f"
+  done < <(find "$root"/tests/e2e/import -path '*/in/*' -type f -print0)
 }
 
 run_target() {  # target

@@ -4,7 +4,8 @@
 #
 # A case is a folder:
 #   cmd          shell commands, run in a scratch folder holding a copy of in/;
-#                $SFRTAB and $SFRDUMP name the programs, $CASE the case folder.
+#                $SFRTAB, $SFRDUMP and $SFRIMPORT name the programs, $CASE the
+#                case folder.
 #                COPYRIGHT is set to the quiet value unless cmd changes it.
 #   in/          input files (optional)
 #   stdout       expected standard output (absent: must be empty)
@@ -16,12 +17,13 @@
 #                otherwise it must hold exactly in/ and files/ afterwards
 set -u
 shopt -s nullglob
-sfrtab=$1 sfrdump=$2 case_dir=$(cd "$3" && pwd)
+sfrtab=$1 sfrdump=$2 sfrimport=$3 case_dir=$(cd "$4" && pwd)
 scratch=$(mktemp -d)
 trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 [ -d "$case_dir/in" ] && cp -a "$case_dir/in/." "$scratch/"
 
-(cd "$scratch" && COPYRIGHT=NORVALE SFRTAB=$sfrtab SFRDUMP=$sfrdump CASE=$case_dir \
+(cd "$scratch" && COPYRIGHT=NORVALE SFRTAB=$sfrtab SFRDUMP=$sfrdump SFRIMPORT=$sfrimport \
+   CASE=$case_dir \
    bash "$case_dir/cmd" >"$scratch.stdout" 2>"$scratch.stderr" </dev/null)
 status=$?
 failed=0

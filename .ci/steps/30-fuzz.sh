@@ -14,10 +14,8 @@ echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' \
   >"$probe/probe.cpp"
 if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" \
        -o "$probe/probe" 2>/dev/null; then
-  echo "== installing: libclang-rt-dev"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends libclang-rt-dev
+  source .ci/lib.sh
+  install_missing_packages libclang-rt-dev
 fi
 
 CXX=clang++ cmake -S . -B build-fuzzers -G Ninja -DSFRTAB_WERROR=ON \

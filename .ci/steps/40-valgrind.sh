@@ -2,7 +2,7 @@
 # The whole test suite of the g++ build once more under valgrind memcheck:
 # every test that CTest knows, as CTest would run it, with each program
 # under valgrind.  Unit tests and fuzz replays run as valgrind's client
-# directly; the end-to-end cases get wrappers in place of sfrtab and sfrdump,
+# directly; the end-to-end cases get wrappers in place of the programs,
 # so that every run of the programs in a case is checked.  A memcheck error
 # or a leak "definitely lost" fails the step (still reachable memory is the
 # pools' by design).
@@ -12,16 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(cd "${1:-build}" && pwd)
 
-if ! command -v valgrind >/dev/null; then
-  echo "== installing valgrind"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends valgrind
-fi
-
-work=$(mktemp -d)
-[ -d "$work" ] || exit 1
-trap 'rm -rf "$work"' EXIT
+source .ci/lib.sh
+install_missing_packages valgrind
+start_checks
 mkdir "$work/bin" "$work/logs" "$work/results"
 
 # A memcheck error changes the exit status to 99, which no test expects.
@@ -33,11 +26,11 @@ memcheck=$work/bin/memcheck
   echo '  --errors-for-leak-kinds=definite --show-leak-kinds=definite \'
   echo "  --log-file='$work/logs/%p.log' \"\$@\""
 } >"$memcheck"
-for program in sfrtab sfrdump; do
+for program in sfrtab sfrdump sfrimport; do
   printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$memcheck" "$build/$program" \
     >"$work/bin/$program"
 done
-chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump"
+chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump" "$work/bin/sfrimport"
 
 # One test: its number, its working folder, its command line as CTest prints
 # it (each argument in double quotes).  The output of a failed test is kept.
@@ -47,6 +40,7 @@ run_test() {
   if [[ ${args[0]} == */run_case.sh ]]; then
     args[1]=$work/bin/sfrtab
     args[2]=$work/bin/sfrdump
+    args[3]=$work/bin/sfrimport
   else
     args=("$work/bin/memcheck" "${args[@]}")
   fi

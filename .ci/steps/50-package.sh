@@ -1,21 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean release build, checks what it
 # holds and who owns it, runs the packaged programs out of a scratch copy of
-# its contents, and runs lintian when it is installed.
+# its contents, and runs lintian on it.
 set -euo pipefail
 
-# The build, and for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file.
-missing=()
-for p in cmake ninja-build g++ dpkg-dev file; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
-    missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "== installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# The build, for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file,
+# and lintian for the package's own check.
+source .ci/lib.sh
+install_missing_packages cmake ninja-build g++ dpkg-dev file lintian
 
 build=build-package
 rm -rf "$build"
@@ -29,16 +21,17 @@ debs=("$build"/sfrtab_*.deb)
   { echo "FAIL: expected one sfrtab_*.deb, found: ${debs[*]}"; exit 1; }
 deb=${debs[0]}
 failed=0
-fail() { echo "FAIL: $*"; failed=1; }
 
 # The contents, exactly: programs, manual pages, the bundled definition
 # files (every one in defs/), and the two files Debian wants in the doc dir.
 expected() {
-  printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/sfrdump ./usr/bin/sfrtab \
+  printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/sfrdump ./usr/bin/sfrimport \
+    ./usr/bin/sfrtab \
     ./usr/share/ ./usr/share/doc/ ./usr/share/doc/sfrtab/ \
     ./usr/share/doc/sfrtab/changelog.gz ./usr/share/doc/sfrtab/copyright \
     ./usr/share/man/ ./usr/share/man/man1/ \
-    ./usr/share/man/man1/sfrdump.1.gz ./usr/share/man/man1/sfrtab.1.gz \
+    ./usr/share/man/man1/sfrdump.1.gz ./usr/share/man/man1/sfrimport.1.gz \
+    ./usr/share/man/man1/sfrtab.1.gz \
     ./usr/share/sfrtab/ ./usr/share/sfrtab/defs/
   for def in defs/*.def; do echo "./usr/share/sfrtab/defs/${def#defs/}"; done
 }
@@ -69,6 +62,16 @@ dpkg-deb -x "$deb" "$root"
    ./usr/bin/sfrdump --map reg.dat) >"$root/map.txt" ||
   fail "the packaged programs failed"
 grep -q '^C8H  T2CON ' "$root/map.txt" || fail "no T2CON at 0C8H: $(cat "$root/map.txt")"
+# Imported, the bundled file builds the same register data file again.
+(cd "$root" && ./usr/bin/sfrimport -o imported.def usr/share/sfrtab/defs/8052.def &&
+   COPYRIGHT=NORVALE ./usr/bin/sfrtab -o imported.dat imported.def &&
+   cmp reg.dat imported.dat) || fail "the packaged sfrimport failed"
+# The manual pages name the folder the package puts the definition files in.
+for page in sfrtab sfrdump sfrimport; do
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" |
+    grep -qF /usr/share/sfrtab/defs/8052.def ||
+    fail "$page(1) does not name /usr/share/sfrtab/defs/8052.def"
+done
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" || fail "lintian found errors"

@@ -1,7 +1,7 @@
 #include "definition_writer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <initializer_list>
 
 #include "rules/definition_format.h"
 #include "rules/register_rules.h"
@@ -9,8 +9,9 @@
 namespace {
 
 constexpr std::size_t DIRECTIVE_COLUMN = 4;  // "DATA"
+constexpr std::size_t VALUE_COLUMN = 4;      // "0FFH"
 constexpr std::size_t COMMENT_GAP = 2;
-constexpr char COMMENT_PREFIX[] = "; ";
+constexpr char COMMENT_PREFIX[] = {COMMENT_START, ' ', '\0'};
 constexpr std::size_t COMMENT_ROOM =
     MAX_LINE_LENGTH - (sizeof COMMENT_PREFIX - 1);
 
@@ -19,8 +20,9 @@ void pad(std::string& text, std::size_t line_start, std::size_t size) {
   if (length < size) text.append(size - length, ' ');
 }
 
-void append_aligned(std::string& text, const DefinitionLine& definition,
-                    std::size_t name_width) {
+// Answers where the value begins.
+std::size_t append_aligned(std::string& text, const DefinitionLine& definition,
+                           std::size_t name_width) {
   std::size_t start = text.size();
   text.append(definition.name);
   pad(text, start, name_width);
@@ -29,15 +31,21 @@ void append_aligned(std::string& text, const DefinitionLine& definition,
   pad(text, start,
       std::max(name_width, definition.name.size()) + 1 + DIRECTIVE_COLUMN);
   text += ' ';
+  std::size_t value_start = text.size();
   append_assembler_hex(text, definition.value);
+  return value_start;
 }
 
-void append_shortest(std::string& text, const DefinitionLine& definition) {
+void append_unaligned(std::string& text, const DefinitionLine& definition,
+                      bool hex) {
   text.append(definition.name);
   text += ' ';
   text += kind_directive(definition.kind);
   text += ' ';
-  text += std::to_string(definition.value);
+  if (hex)
+    append_assembler_hex(text, definition.value);
+  else
+    text += std::to_string(definition.value);
 }
 
 void append_sanitized(std::string& text, std::string_view piece) {
@@ -57,12 +65,22 @@ void append_comment_piece(std::string& text, std::string_view piece) {
 
 }  // namespace
 
-void append_assembler_hex(std::string& text, unsigned value) {
+void append_assembler_hex(std::string& text, std::uint64_t value) {
+  // Written for every line of a large file: digits by hand, not printf.
   char digits[16];
-  int length = std::snprintf(digits, sizeof digits, "%02X", value);
-  if (digits[0] > '9') text += '0';
-  text.append(digits, static_cast<std::size_t>(length));
+  std::size_t length = 0;
+  do {
+    digits[length++] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  if (length == 1) digits[length++] = '0';
+  if (digits[length - 1] > '9') text += '0';
+  while (length > 0) text += digits[--length];
   text += 'H';
+}
+
+std::size_t definition_name_width(std::size_t longest) {
+  return std::min(longest, DEFINITION_NAME_COLUMN_MAX);
 }
 
 const char* definition_refusal(std::string_view name, std::uint8_t kind,
@@ -81,18 +99,22 @@ bool append_definition(std::string& text, const DefinitionLine& definition,
                        std::size_t name_width) {
   if (definition_refusal(definition.name, definition.kind, definition.value))
     return false;
-  std::size_t start = text.size();
-  append_aligned(text, definition, name_width);
+  const std::size_t start = text.size();
+  auto fits = [&text, start] { return text.size() - start <= MAX_LINE_LENGTH; };
+  std::size_t value_start = append_aligned(text, definition, name_width);
   std::size_t value_end = text.size();
   if (!definition.comment.empty()) {
+    // Comments line up: every address word fits the widest, "0FFH".
+    pad(text, value_start, VALUE_COLUMN);
     text.append(COMMENT_GAP, ' ');
     text += COMMENT_PREFIX;
     append_sanitized(text, definition.comment);
   }
-  if (text.size() - start > MAX_LINE_LENGTH) text.resize(value_end);
-  if (text.size() - start > MAX_LINE_LENGTH) {
+  if (!fits()) text.resize(value_end);
+  for (bool hex : {true, false}) {
+    if (fits()) break;
     text.resize(start);
-    append_shortest(text, definition);
+    append_unaligned(text, definition, hex);
   }
   text += '\n';
   return true;

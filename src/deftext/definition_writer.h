@@ -13,7 +13,7 @@
 
 // Appends value as the 8051 assembler writes hex: at least two digits, a
 // leading 0 when the first digit is a letter, the suffix H (05H, 81H, 0D0H).
-void append_assembler_hex(std::string& text, unsigned value);
+void append_assembler_hex(std::string& text, std::uint64_t value);
 
 struct DefinitionLine {
   std::string_view name;     // upper case, as the register table holds it
@@ -29,11 +29,20 @@ struct DefinitionLine {
 const char* definition_refusal(std::string_view name, std::uint8_t kind,
                                unsigned value);
 
+// Names are aligned up to this width; a longer one pushes its own line out
+// rather than widening every line.
+constexpr std::size_t DEFINITION_NAME_COLUMN_MAX = 16;
+
+// The name_width for append_definition over lines whose longest name has
+// longest characters.
+std::size_t definition_name_width(std::size_t longest);
+
 // Appends the definition and its line feed: the name padded to name_width,
 // the directive in a column of its own, the value in assembler hex, then the
-// comment (control characters as '?', as in append_comment).  A line that would be longer than the format allows loses first
-// its comment, then its alignment, then the hex form (decimal is never
-// longer than 3 digits).  Answers false, appending nothing, when
+// comment in a column of its own (control characters as '?', as in
+// append_comment).  A line that would be longer than the format allows
+// loses first its comment, then its alignment, then the hex form (decimal
+// is never longer than 3 digits).  Answers false, appending nothing, when
 // definition_refusal refuses the register.
 bool append_definition(std::string& text, const DefinitionLine& definition,
                        std::size_t name_width);

@@ -1,5 +1,7 @@
 #include "run.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -13,14 +15,42 @@
 namespace {
 
 // Every argument but the last "-o" and the word after it names an input file.
-void run_pass(int pass, int argc, char** argv, int output_option_index) {
-  run_state.current_pass = pass;
+template <typename Action>
+void for_each_input(int argc, char** argv, int output_option_index,
+                    Action action) {
   for (int i = 1; i < argc; ++i) {
     if (i == output_option_index)
       ++i;
     else
-      run_input_file(argv[i]);
+      action(argv[i]);
   }
+}
+
+void run_pass(int pass, int argc, char** argv, int output_option_index) {
+  run_state.current_pass = pass;
+  for_each_input(argc, argv, output_option_index, run_input_file);
+}
+
+// The file itself, however it is spelled: links followed, as the opens do.
+bool same_file(const struct stat& file, const char* path) {
+  struct stat other;
+  return stat(path, &other) == 0 && other.st_dev == file.st_dev &&
+         other.st_ino == file.st_ino;
+}
+
+// FATAL "output file '%s' is also an input file" when the output names a
+// regular file that an input argument names too: writing it would destroy
+// that input once the run succeeds.  Only a regular file is refused: a
+// device or a FIFO is written as it is, and an input that cannot be looked
+// at is left to the pass to report.
+void refuse_output_over_input(int argc, char** argv, OutputOption output,
+                              const char* output_name) {
+  struct stat target;
+  if (stat(output_name, &target) != 0 || !S_ISREG(target.st_mode)) return;
+  for_each_input(argc, argv, output.index, [&](const char* input) {
+    if (same_file(target, input))
+      report_fatal("output file '%s' is also an input file", output_name);
+  });
 }
 
 }  // namespace
@@ -56,6 +86,7 @@ void run_sfrtab(int argc, char** argv) {
   if (handle_startup_options(argc, argv, print_usage)) exit_with_status(0);
   OutputOption output = find_output_option(argc, argv);
   run_state.output_name = output.name ? output.name : DEFAULT_OUTPUT_NAME;
+  refuse_output_over_input(argc, argv, output, run_state.output_name);
   reset_totals();
   run_pass(1, argc, argv, output.index);
   if (run_state.error_count == 0) run_pass(2, argc, argv, output.index);

@@ -5,7 +5,16 @@
 #include <cstdio>
 #include <vector>
 
-enum class DumpMode { ROWS, MAP, DEFINITIONS };
+enum class DumpMode {
+  ROWS,
+  MAP,
+  DEFINITIONS,
+  BITS,
+  HEADER_SDCC,
+  HEADER_KEYWORD,
+  DIFF,
+  CHECK,
+};
 
 struct DumpOptions {
   enum Action { DUMP, HELP, VERSION };
@@ -20,8 +29,8 @@ constexpr int USAGE_STATUS = 2;
 // Reads the arguments after the program's name, options and files in any
 // order, as GNU programs do: "--help" or "--version" ends the reading where
 // it stands, "--" makes every later argument a file, "-" is a file.  Answers
-// false after writing the usage error to err: an unknown option, "--map"
-// together with "--def", or no file at all.
+// false after writing the usage error to err: an unknown option, two options
+// that choose different modes, or too few or too many files for the mode.
 bool parse_dump_options(int argc, char** argv, DumpOptions& options,
                         std::FILE* err);
 

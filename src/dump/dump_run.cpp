@@ -5,10 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "address_check.h"
+#include "bit_map.h"
+#include "check.h"
+#include "deftext/definition_writer.h"
+#include "diff.h"
 #include "dump_options.h"
+#include "header.h"
 #include "listing.h"
 #include "regfile/regfile_reader.h"
 
@@ -39,59 +47,137 @@ bool read_whole(int fd, std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+// Reads the whole file at path into bytes.  Answers false with errno set
+// when it cannot be opened or read.
+bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool loaded = read_whole(fd, bytes);
+  int error = errno;
+  close(fd);  // read only: nothing is lost when closing fails
+  errno = error;
+  return loaded;
+}
+
+// --diff and --check answer 1 for what they found, as cmp, diff and grep do,
+// so trouble has a status of its own there.
+constexpr int TROUBLE_STATUS = 2;
+
+// The status of a failed output, for close_dump_output, which runs after
+// the run has ended and no longer knows its mode.
+int output_failure_status = FAILURE_STATUS;
+
+int trouble_status(DumpMode mode) {
+  return mode == DumpMode::DIFF || mode == DumpMode::CHECK ? TROUBLE_STATUS
+                                                           : FAILURE_STATUS;
+}
+
 struct DumpRun {
   const DumpOptions& options;
   std::FILE* out;
   std::FILE* err;
   bool shown_any = false;
+  bool found = false;               // --check found a suspect register
   std::vector<std::uint8_t> bytes;  // reused from file to file
   RegfileContents contents;
 };
 
 enum class FileResult { SHOWN, FAILED, OUTPUT_FAILED };
 
+// What a mode refuses beyond what makes a valid file.
+bool check_for_mode(DumpMode mode, const RegfileContents& contents,
+                    RegfileProblem& problem) {
+  switch (mode) {
+    case DumpMode::DEFINITIONS:
+    case DumpMode::HEADER_SDCC:
+    case DumpMode::HEADER_KEYWORD:
+      // A header is read back into definitions, so it refuses what --def
+      // refuses; that leaves no SFR or bit outside the SFR space either.
+      return check_definable(contents, problem);
+    case DumpMode::CHECK:
+      return check_register_addresses(contents, problem);
+    case DumpMode::ROWS:
+    case DumpMode::MAP:
+    case DumpMode::BITS:
+    case DumpMode::DIFF:
+      break;
+  }
+  return true;
+}
+
 // Answers what is wrong with the file, or an empty text when it can be shown.
-std::string check_file(DumpRun& run, const char* path) {
-  if (!load_file(path, run.bytes)) return std::strerror(errno);
+std::string check_file(const char* path, DumpMode mode,
+                       std::vector<std::uint8_t>& bytes,
+                       RegfileContents& contents) {
+  if (!load_file(path, bytes)) return std::strerror(errno);
   RegfileProblem problem;
-  if (parse_register_file(run.bytes, run.contents, problem) &&
-      (run.options.mode != DumpMode::DEFINITIONS ||
-       check_definable(run.contents, problem)))
+  if (parse_register_file(bytes, contents, problem) &&
+      check_for_mode(mode, contents, problem))
     return "";
   return "offset " + std::to_string(problem.offset) + ": " + problem.what;
 }
 
-// Several files each get a heading; in a definition file it is a comment.
+// Several files each get a heading.  In a definition file it is a comment,
+// which the one writer of definition lines keeps within the line limit,
+// whatever bytes the path holds.  The lines of --check name their file
+// themselves.
 bool print_heading(DumpRun& run, const char* path) {
-  if (run.options.files.size() < 2) return true;
+  if (run.options.files.size() < 2 || run.options.mode == DumpMode::CHECK)
+    return true;
   if (run.shown_any && std::fputc('\n', run.out) == EOF) return false;
-  const char* format =
-      run.options.mode == DumpMode::DEFINITIONS ? "; %s\n" : "%s:\n";
-  return std::fprintf(run.out, format, path) >= 0;
+  if (run.options.mode != DumpMode::DEFINITIONS)
+    return std::fprintf(run.out, "%s:\n", path) >= 0;
+  std::string comment;
+  append_comment(comment, path);
+  return std::fwrite(comment.data(), 1, comment.size(), run.out) ==
+         comment.size();
 }
 
-bool print_listing(const DumpRun& run) {
+bool print_check(DumpRun& run, const char* path) {
+  const std::vector<Oddity> oddities = find_oddities(run.contents);
+  if (any_suspect(oddities)) run.found = true;
+  return print_oddities(path, oddities, run.out);
+}
+
+bool print_listing(DumpRun& run, const char* path) {
   switch (run.options.mode) {
     case DumpMode::MAP:
       return print_sfr_map(run.contents, run.out);
     case DumpMode::DEFINITIONS:
       return print_definitions(run.contents, run.out);
+    case DumpMode::BITS:
+      return print_bit_map(run.contents, run.out);
+    case DumpMode::HEADER_SDCC:
+      return print_c_header(run.contents, path, HeaderDialect::SDCC, run.out);
+    case DumpMode::HEADER_KEYWORD:
+      return print_c_header(run.contents, path, HeaderDialect::KEYWORD,
+                            run.out);
+    case DumpMode::CHECK:
+      return print_check(run, path);
     case DumpMode::ROWS:
+    case DumpMode::DIFF:
       break;
   }
   return print_register_rows(run.contents, run.out);
 }
 
+// The message of a file that cannot be shown.  What was shown of the files
+// before goes first, also when both streams end up in one place.
+bool report_file_problem(std::FILE* out, std::FILE* err, const char* path,
+                         const std::string& problem) {
+  if (std::fflush(out) != 0) return false;
+  std::fprintf(err, "sfrdump: %s: %s\n", path, problem.c_str());
+  return true;
+}
+
 FileResult dump_file(DumpRun& run, const char* path) {
-  std::string problem = check_file(run, path);
-  if (!problem.empty()) {
-    // What was shown of the files before goes first, also when both
-    // streams end up in one place.
-    if (std::fflush(run.out) != 0) return FileResult::OUTPUT_FAILED;
-    std::fprintf(run.err, "sfrdump: %s: %s\n", path, problem.c_str());
-    return FileResult::FAILED;
-  }
-  bool written = print_heading(run, path) && print_listing(run);
+  std::string problem =
+      check_file(path, run.options.mode, run.bytes, run.contents);
+  if (!problem.empty())
+    return report_file_problem(run.out, run.err, path, problem)
+               ? FileResult::FAILED
+               : FileResult::OUTPUT_FAILED;
+  bool written = print_heading(run, path) && print_listing(run, path);
   run.shown_any = true;
   return written ? FileResult::SHOWN : FileResult::OUTPUT_FAILED;
 }
@@ -100,17 +186,53 @@ int report_output_failure(std::FILE* err) {
   int error = errno;
   std::fprintf(err, "sfrdump: write error%s%s\n", error ? ": " : "",
                error ? std::strerror(error) : "");
-  return FAILURE_STATUS;
+  return output_failure_status;
 }
 
-int run_actions(const DumpOptions& options, std::FILE* out, std::FILE* err) {
-  DumpRun run{options, out, err, false, {}, {}};
+int run_files(const DumpOptions& options, std::FILE* out, std::FILE* err) {
+  DumpRun run{options, out, err, false, false, {}, {}};
   int status = 0;
   for (const char* path : options.files) {
     FileResult result = dump_file(run, path);
     if (result == FileResult::OUTPUT_FAILED) return report_output_failure(err);
-    if (result == FileResult::FAILED) status = FAILURE_STATUS;
+    if (result == FileResult::FAILED) status = trouble_status(options.mode);
   }
+  return status == 0 && run.found ? 1 : status;
+}
+
+// Both files are read and checked before a line of the comparison is shown.
+int run_diff(const DumpOptions& options, std::FILE* out, std::FILE* err) {
+  std::vector<std::uint8_t> bytes[2];
+  RegfileContents contents[2];
+  bool valid = true;
+  for (int i = 0; i < 2; ++i) {
+    std::string problem =
+        check_file(options.files[i], DumpMode::DIFF, bytes[i], contents[i]);
+    if (problem.empty()) continue;
+    if (!report_file_problem(out, err, options.files[i], problem))
+      return report_output_failure(err);
+    valid = false;
+  }
+  if (!valid) return TROUBLE_STATUS;
+  const std::vector<RegisterChange> changes =
+      compare_registers(contents[0], contents[1]);
+  bool written = true;
+  if (!changes.empty())
+    written = print_register_changes(changes, out);
+  else if (!same_register_order(contents[0], contents[1]))
+    written = std::fputs(SAME_REGISTERS_LINE, out) != EOF;
+  if (!written) return report_output_failure(err);
+  return changes.empty() ? 0 : 1;
+}
+
+// The last of the output is flushed here, so that a failure to write it has
+// the mode's status.
+int run_dump(const DumpOptions& options, std::FILE* out, std::FILE* err) {
+  output_failure_status = trouble_status(options.mode);
+  int status = options.mode == DumpMode::DIFF ? run_diff(options, out, err)
+                                              : run_files(options, out, err);
+  if (!std::ferror(out) && std::fflush(out) != 0)
+    return report_output_failure(err);
   return status;
 }
 
@@ -118,9 +240,9 @@ int run_actions(const DumpOptions& options, std::FILE* out, std::FILE* err) {
 
 int run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err) {
   DumpOptions options;
+  output_failure_status = FAILURE_STATUS;
   if (!parse_dump_options(argc, argv, options, err)) return USAGE_STATUS;
-  if (options.action == DumpOptions::DUMP)
-    return run_actions(options, out, err);
+  if (options.action == DumpOptions::DUMP) return run_dump(options, out, err);
   bool written = options.action == DumpOptions::HELP ? print_dump_help(out)
                                                      : print_dump_version(out);
   return written ? 0 : report_output_failure(err);
@@ -130,14 +252,4 @@ int close_dump_output(std::FILE* out, std::FILE* err, int status) {
   bool reported = std::ferror(out);  // every refused write has been reported
   if (std::fclose(out) == 0 || reported) return status;
   return report_output_failure(err);
-}
-
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool loaded = read_whole(fd, bytes);
-  int error = errno;
-  close(fd);  // read only: nothing is lost when closing fails
-  errno = error;
-  return loaded;
 }

@@ -2,9 +2,7 @@
 #ifndef SFRTAB_DUMP_DUMP_RUN_H
 #define SFRTAB_DUMP_DUMP_RUN_H
 
-#include <cstdint>
 #include <cstdio>
-#include <vector>
 
 // Exit status when a file cannot be read or shown, or the output fails.
 constexpr int FAILURE_STATUS = 1;
@@ -14,17 +12,15 @@ constexpr int FAILURE_STATUS = 1;
 // line on err ("sfrdump: FILE: offset N: what is wrong") and the run goes on
 // with the next.  A refused write on out is reported ("sfrdump: write
 // error: ...") and ends the run.  Answers the exit status: 0, 1 when a file
-// failed or out refused a write, 2 for a usage error.  out is left open for
+// failed or out refused a write, 2 for a usage error.  --diff and --check
+// answer 1 for what they found (different registers, a suspect register)
+// and 2 for a file that failed or a refused write.  out is left open for
 // close_dump_output.
 int run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err);
 
-// Closes out, where the last of the output may still wait in the buffer, and
-// answers the final status: a failure to close that the run has not already
-// reported is reported now and makes it 1.
+// Closes out and answers the final status: a failure to close that the run
+// has not already reported is reported now and makes it that of a refused
+// write in the last run's mode.
 int close_dump_output(std::FILE* out, std::FILE* err, int status);
-
-// Reads the whole file at path into bytes.  Answers false with errno set
-// when it cannot be opened or read.
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes);
 
 #endif

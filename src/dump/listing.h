@@ -16,13 +16,20 @@
 bool print_register_rows(const RegfileContents& contents, std::FILE* out);
 
 // The SFRs at 80H to FFH, a row of eight addresses for each of 80H, 88H, ...
-// F8H, every name at an address stacked in its cell, the bit-addressable
-// column marked; at most 76 columns wide.  Answers false as soon as out
+// F8H, every name at an address whole in its cell, one below the other, the
+// bit-addressable column marked.  A column is as wide as its longest name
+// while the map stays within 80 columns; past that a long name reaches into
+// its neighbours' room on a line of its own.  Answers false as soon as out
 // refuses a write.
 bool print_sfr_map(const RegfileContents& contents, std::FILE* out);
 
-// Answers false with the register's entry when a user register has a kind
-// that no definition line can give (only SFRs and SFR bits can be defined).
+// Whether print_definitions gives lines from which sfrtab builds contents
+// again byte for byte.  Answers false with the first obstacle in file order
+// and the offset of the entry it lies in: predefined registers that are not
+// sfrtab's own, a user register that no definition line can carry (a kind
+// other than SFR and SFR bit, a name too long for a line, an address outside
+// its kind's range), one with a predefined name or a name given before, or
+// one out of the order in which sfrtab writes the registers.
 bool check_definable(const RegfileContents& contents, RegfileProblem& problem);
 
 // The user registers, those after the predefined ones, as definition lines

@@ -6,45 +6,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "deftext/definition_writer.h"
 #include "rules/register_rules.h"
+#include "dump/dump_test_support.h"
 
 namespace {
 
 using Printer = bool (*)(const RegfileContents&, std::FILE*);
 
 std::string listing_of(Printer print, const RegfileContents& contents) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&data, &size);
-  EXPECT_TRUE(print(contents, out));
-  std::fclose(out);
-  std::string text(data, size);
-  std::free(data);
-  return text;
-}
-
-RegfileContents with_predefined(std::vector<RegfileRegister> user) {
-  RegfileContents contents;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    contents.registers.push_back({record.name, record.kind, record.value});
-  contents.registers.insert(contents.registers.end(), user.begin(), user.end());
-  return contents;
-}
-
-TEST(Listing, AssemblerHex) {
-  const struct {
-    unsigned value;
-    const char* text;
-  } cases[] = {
-      {0, "00H"},     {5, "05H"},     {0x19, "19H"},     {0x81, "81H"},
-      {0xD0, "0D0H"}, {0xFF, "0FFH"}, {0x1234, "1234H"}, {0xF000, "0F000H"},
-  };
-  for (const auto& c : cases) {
-    std::string text;
-    append_assembler_hex(text, c.value);
-    EXPECT_EQ(text, c.text);
-  }
+  return output_of([&](std::FILE* out) { return print(contents, out); });
 }
 
 TEST(Listing, RowsNameEveryKindAndTheSfrOfEachBit) {
@@ -80,12 +50,12 @@ TEST(Listing, RowsNameEveryKindAndTheSfrOfEachBit) {
             "13  A_NAME_OF_18_CHARS  SFR                 0E0H\n");
 }
 
-TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
+TEST(Listing, MapStacksAliasesAndWidensAColumnToItsLongestName) {
   RegfileContents contents = with_predefined({
       {"P0", KIND_SFR, 0x80},
       {"PCON", KIND_SFR, 0x87},
       {"T2CON", KIND_SFR, 0xC8},
-      {"TIMER2CONTROL", KIND_SFR, 0xC8},  // an alias, broken in two
+      {"TIMER2CTRL", KIND_SFR, 0xC8},  // an alias: its column widens
       {"T2MOD", KIND_SFR, 0xC9},
       {"C2", KIND_SFR, 0xC8},
       {"CY", KIND_SFRBIT, 0xD7},  // bits are not in the map
@@ -93,9 +63,9 @@ TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
       {"LAST", KIND_SFR, 0xFF},
   });
   EXPECT_EQ(listing_of(print_sfr_map, contents),
-            "     +0*      +1       +2       +3       +4       +5       +6"
+            "     +0*        +1       +2       +3       +4       +5       +6"
             "       +7\n"
-            "80H  P0       SP       DPL      DPH                          "
+            "80H  P0         SP       DPL      DPH                          "
             "       PCON\n"
             "88H\n"
             "90H\n"
@@ -105,18 +75,39 @@ TEST(Listing, MapStacksAliasesAndBreaksLongNames) {
             "B0H\n"
             "B8H\n"
             "C0H\n"
-            "C8H  T2CON    T2MOD\n"
-            "     TIMER2C-\n"
-            "     ONTROL\n"
+            "C8H  T2CON      T2MOD\n"
+            "     TIMER2CTRL\n"
             "     C2\n"
             "D0H  PSW\n"
             "D8H\n"
             "E0H\n"
             "E8H\n"
             "F0H  B\n"
-            "F8H                                                          "
+            "F8H                                                            "
             "       LAST\n"
             "* bit-addressable\n");
+}
+
+// Too long to widen its column within 80 columns, a name goes whole on a
+// line where the column it reaches into is free.
+TEST(Listing, MapMovesANameTooLongForItsColumnDown) {
+  RegfileContents contents = with_predefined({
+      {"TIMER0_CONTROL_HIGH", KIND_SFR, 0x88},
+      {"TMOD", KIND_SFR, 0x89},
+      {"TL0", KIND_SFR, 0x8A},
+      {"EIGHTEEN_CHARACTER", KIND_SFR, 0xFF},
+  });
+  std::string map = listing_of(print_sfr_map, contents);
+  EXPECT_EQ(map.substr(0, map.find("90H")),
+            "     +0*        +1       +2       +3       +4       +5       +6"
+            "       +7\n"
+            "80H             SP       DPL      DPH\n"
+            "88H             TMOD     TL0\n"
+            "     TIMER0_CONTROL_HIGH\n");
+  // The two long names narrow their columns alike; the last one has nothing
+  // to its right to run into.
+  EXPECT_NE(map.find("\nF8H" + std::string(67, ' ') + "EIGHTEEN_CHARACTER\n"),
+            std::string::npos);
 }
 
 TEST(Listing, DefinitionsOfTheUserRegistersInFileOrder) {
@@ -136,17 +127,69 @@ TEST(Listing, DefinitionsOfTheUserRegistersInFileOrder) {
                 name_192 + " BIT 208\n" + "T2CONTROLX_12345 DATA 0C8H\n");
 }
 
-TEST(Listing, OnlySfrsAndBitsCanBeDefined) {
+// "definable", or the obstacle as sfrdump words it.
+std::string definable(RegfileContents contents) {
+  contents.name_bytes = 0;
+  for (const RegfileRegister& record : contents.registers)
+    contents.name_bytes += static_cast<std::uint32_t>(record.name.size() + 2);
   RegfileProblem problem;
-  EXPECT_TRUE(
-      check_definable(with_predefined({{"P1", KIND_SFR, 0x90}}), problem));
-  RegfileContents contents = with_predefined(
-      {{"P1", KIND_SFR, 0x90}, {"R9", KIND_BANK, 9}, {"X", KIND_CORE, 0}});
-  contents.name_bytes = 145 + 4 + 4 + 3;
-  ASSERT_FALSE(check_definable(contents, problem));
-  EXPECT_EQ(problem.offset, 11u + 156 + 32 * 3);
-  EXPECT_EQ(problem.what,
-            "register 'R9' has kind BANK, which no definition line gives");
+  if (check_definable(contents, problem)) return "definable";
+  return "offset " + std::to_string(problem.offset) + ": " + problem.what;
+}
+
+// The first user register's name entry is at 11 + 145 = 156, a second one's
+// (after P1) at 160; with P1 alone, its register entry is at
+// 156 + 4 + 31 * 3 = 253.
+TEST(Listing, DefinableOnlyWhatSfrtabBuildsBack) {
+  const std::string name_191(191, 'M'), name_192(192, 'N');
+  RegfileContents short_file = with_predefined({});
+  short_file.registers.resize(30);
+  RegfileContents other_name = with_predefined({});
+  other_name.registers[2].name = "DPTX";
+  RegfileContents other_value = with_predefined({});
+  other_value.registers[30].value = 0xF1;
+  const struct {
+    RegfileContents contents;
+    std::string outcome;
+  } cases[] = {
+      {with_predefined({}), "definable"},
+      // Buckets 104, 104 again, 105, 205 and 246.
+      {with_predefined({{"P1", KIND_SFR, 0x90},
+                        {"FY", KIND_SFR, 0x80},
+                        {"P2", KIND_SFRBIT, 0x91},
+                        {name_191, KIND_SFR, 0xFF},
+                        {"P1_", KIND_SFR, 0x90}}),
+       "definable"},
+      {short_file,
+       "offset 3: the file holds 30 registers, fewer than the 31 "
+       "predefined ones"},
+      {other_name,
+       "offset 17: register 'DPTX' stands where sfrtab writes the "
+       "predefined 'DPTR'"},
+      {other_value,
+       "offset 246: predefined register 'B' differs from the one sfrtab "
+       "writes"},
+      {with_predefined({{"P1", KIND_SFR, 0x90}, {"R9", KIND_BANK, 9}}),
+       "offset 260: register 'R9' has kind BANK, which no definition line "
+       "gives"},
+      {with_predefined({{"P1", KIND_SFR, 0x7F}}),
+       "offset 253: register 'P1': not an SFR address"},
+      {with_predefined({{"P1", KIND_SFRBIT, 0x100}}),
+       "offset 253: register 'P1': not an SFR bit address"},
+      {with_predefined({{name_192, KIND_SFR, 0x90}}),
+       "offset 443: register '" + name_192 +
+           "': name too long for a definition line"},
+      {with_predefined({{"P1", KIND_SFR, 0x90}, {"PSW", KIND_SFR, 0xD0}}),
+       "offset 160: user register 'PSW' has the name of a predefined "
+       "register, which sfrtab does not define again"},
+      {with_predefined({{"P1", KIND_SFR, 0x90}, {"P1", KIND_SFRBIT, 0x90}}),
+       "offset 160: register 'P1' is given a second time; the first is at "
+       "offset 156"},
+      {with_predefined({{"P2", KIND_SFR, 0x90}, {"P1", KIND_SFR, 0x90}}),
+       "offset 160: register 'P1' comes after 'P2', but sfrtab writes it "
+       "before"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(definable(c.contents), c.outcome);
 }
 
 }  // namespace

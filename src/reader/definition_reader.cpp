@@ -149,9 +149,9 @@ bool is_known_name(LineName& line_name, ReadingState& state) {
     if (!state.lookups_to_prepare) return true;
   }
   LookupResult known = lookup_register(name, key_of(line_name));
-  if (known.found == NONE) return false;
+  if (known.found == LookupResult::NONE) return false;
   if (run_state.current_pass == 2) return true;
-  if (known.found == PREDEFINED)
+  if (known.found == LookupResult::PREDEFINED)
     report_warning("redefinition of register '%s' ignored", name);
   else
     report_error("multiple defined register '%s'", name);
@@ -159,15 +159,9 @@ bool is_known_name(LineName& line_name, ReadingState& state) {
 }
 
 bool parse_directive(const char* word, RegisterRecord* record) {
-  if (std::strcmp(word, "DATA") == 0) {
-    record->kind = KIND_SFR;
-  } else if (std::strcmp(word, "BIT") == 0) {
-    record->kind = KIND_SFRBIT;
-  } else {
-    report_error("unknown directive '%s'", word);
-    return false;
-  }
-  return true;
+  if (directive_kind(word, record->kind)) return true;
+  report_error("unknown directive '%s'", word);
+  return false;
 }
 
 // The name goes into the string pool only once the register is defined, so

@@ -330,7 +330,7 @@ TEST_F(DefinitionReader, DefinesOneRegisterPerGoodLine) {
   EXPECT_EQ(pool_usage().record_blocks, 2u);
   // The names live in the pool, not in the reader's buffers.
   LookupResult found = lookup_register("R_0");
-  ASSERT_EQ(found.found, USER);
+  ASSERT_EQ(found.found, LookupResult::USER);
   EXPECT_STREQ(found.node->record->name, "R_0");
 }
 

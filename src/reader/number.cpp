@@ -93,12 +93,6 @@ bool parse_number(char* word, std::size_t length, std::uint16_t* value) {
   return true;
 }
 
-bool check_sfr_address(std::uint16_t value) { return is_sfr_address(value); }
-
-bool check_sfrbit_address(std::uint16_t value) {
-  return is_sfrbit_address(value);
-}
-
 bool parse_address(char* word, RegisterRecord* record) {
   return parse_address(word, std::strlen(word), record);
 }
@@ -106,12 +100,12 @@ bool parse_address(char* word, RegisterRecord* record) {
 bool parse_address(char* word, std::size_t length, RegisterRecord* record) {
   std::uint16_t value = 0;
   if (!parse_number(word, length, &value)) return false;
-  unsigned kind = record->kind & 7u;
-  if (kind == KIND_SFR && !check_sfr_address(value)) {
+  unsigned kind = record->kind & ADDRESS_CHECK_KIND_MASK;
+  if (kind == KIND_SFR && !is_sfr_address(value)) {
     report_error("invalid SFR-address");
     return false;
   }
-  if (kind == KIND_SFRBIT && !check_sfrbit_address(value)) {
+  if (kind == KIND_SFRBIT && !is_sfrbit_address(value)) {
     report_error("invalid SFRBIT-address");
     return false;
   }

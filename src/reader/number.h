@@ -1,5 +1,5 @@
 // The address word of a definition line: a number with an optional radix
-// suffix, and the address ranges of SFRs and SFR bits.
+// suffix, checked against the address range of the register's kind.
 #ifndef SFRTAB_READER_NUMBER_H
 #define SFRTAB_READER_NUMBER_H
 
@@ -26,11 +26,8 @@ bool parse_number(char* word, std::uint16_t* value);
 // The same, for a word of length characters.
 bool parse_number(char* word, std::size_t length, std::uint16_t* value);
 
-bool check_sfr_address(std::uint16_t value);
-bool check_sfrbit_address(std::uint16_t value);
-
-// parse_number, then the range check of the record's kind (its low three
-// bits): ERROR "invalid SFR-address" or "invalid SFRBIT-address" when the
+// parse_number, then the range check of the record's kind (its bits in
+// ADDRESS_CHECK_KIND_MASK): ERROR "invalid SFR-address" or "invalid SFRBIT-address" when the
 // value is outside 80H to 0FFH.  On success the value is stored in record.
 bool parse_address(char* word, RegisterRecord* record);
 // The same, for a word of length characters.

@@ -129,17 +129,6 @@ TEST(ParseNumber, NegativeNumbersWrapInTwosComplement) {
   EXPECT_EQ(value, 0xFFFF);
 }
 
-TEST(AddressRange, IsEightyToFFBothEndsIncluded) {
-  for (auto check : {check_sfr_address, check_sfrbit_address}) {
-    EXPECT_FALSE(check(0x7F));
-    EXPECT_TRUE(check(0x80));
-    EXPECT_TRUE(check(0xFF));
-    EXPECT_FALSE(check(0x100));
-    EXPECT_FALSE(check(0));
-    EXPECT_FALSE(check(0xFFFF));
-  }
-}
-
 TEST(ParseAddress, KindsOtherThanSfrAndBitAreNotRangeChecked) {
   CapturedReports reports;
   // Only the low three bits of the kind choose the check: 10 & 7 is 2.

@@ -82,11 +82,16 @@ bool parse_name_entry(Bytes bytes, std::size_t& offset, std::size_t end,
                 "name entry begins with " + hex(bytes[start], 2) + ", not '" +
                     REGFILE_NAME_PREFIX + "'");
   std::size_t at = start + 1;
-  for (; at < end && bytes[at] != '\0'; ++at)
+  for (; at < end && bytes[at] != '\0'; ++at) {
     if (!is_name_character(bytes[at]))
       return fail(
           problem, at,
           "invalid character " + hex(bytes[at], 2) + " in a register name");
+    if (at == start + 1 && !is_name_start_character(bytes[at]))
+      return fail(problem, at,
+                  std::string("register name begins with the digit '") +
+                      static_cast<char>(bytes[at]) + "'");
+  }
   if (at == end)
     return fail(problem, start,
                 "name entry without NUL before the end of the name table");

@@ -34,8 +34,8 @@ struct RegfileProblem {
 // register in file order; the names point into bytes, which must outlive
 // contents.  Answers false with the first problem found: a wrong magic or
 // version, a file shorter or longer than its header says, a name entry
-// without its '$' or NUL or with a character outside A-Z, 0-9 and '_', an
-// empty name, a name table that holds more or fewer entries than the header
+// without its '$' or NUL, a name with a character outside A-Z, 0-9 and '_'
+// or beginning with a digit, an empty name, a name table that holds more or fewer entries than the header
 // gives, or a kind code that is not a RegisterKind.
 bool parse_register_file(std::span<const std::uint8_t> bytes,
                          RegfileContents& contents, RegfileProblem& problem);

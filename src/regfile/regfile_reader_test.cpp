@@ -164,6 +164,10 @@ TEST(RegfileReader, CorruptFiles) {
        "offset 12: invalid character 0x61 in a register name"},
       {[](auto& b) { b[15] = 0xC4; },
        "offset 15: invalid character 0xC4 in a register name"},
+      // "$R0": a digit may follow the first character, not be it.
+      {[](auto& b) { b[42] = '0'; },
+       "offset 42: register name begins with the digit '0'"},
+      {[](auto& b) { b[42] = '_'; }, "parsed"},
       // A NUL inside "$DPTR" ends the name; "TR" and its NUL lack the '$'.
       {[](auto& b) { b[19] = 0; },
        "offset 20: name entry begins with 0x54, not '$'"},

@@ -8,21 +8,39 @@
 
 #include "report/diagnostics.h"
 #include "report/interrupt.h"
+#include "output/output_file.h"
 #include "table/register_table.h"
 #include "format.h"
-#include "output_file.h"
 
 namespace {
 
 std::FILE* output = nullptr;
 
 void add_predefined_to_totals() {
-  // add_register kept room for these in the 32-bit totals.
+  // add_to_totals kept room for these in the 32-bit totals.
   for (const RegisterRecord& record : PREDEFINED_REGISTERS) {
     register_totals.register_count += 1;
     register_totals.name_bytes +=
         static_cast<std::uint32_t>(std::strlen(record.name)) + NAME_ENTRY_OVERHEAD;
   }
+}
+
+// A byte the stream refuses is FATAL "write_error".
+void put_byte(std::uint8_t byte) {
+  if (putc_unlocked(byte, output) == EOF) {
+    abort_if_interrupted();
+    report_fatal("write_error");
+  }
+}
+
+void put_word(std::uint16_t value) {  // low byte first
+  put_byte(static_cast<std::uint8_t>(value & 0xFF));
+  put_byte(static_cast<std::uint8_t>(value >> 8));
+}
+
+void put_dword(std::uint32_t value) {  // low word first
+  put_word(static_cast<std::uint16_t>(value & 0xFFFF));
+  put_word(static_cast<std::uint16_t>(value >> 16));
 }
 
 void write_header() {
@@ -114,27 +132,27 @@ struct EntryBuffer {
   }
 };
 
+void open_register_file(const char* output_name) {
+  output = open_output(output_name);
+  if (!output) report_fatal("can't open '%s' for writing", output_name);
+}
+
+void commit_register_file() {
+  switch (commit_output()) {
+    case CommitFailure::NONE:
+      break;
+    case CommitFailure::WRITE:
+      report_fatal("write error");
+    case CommitFailure::REPLACE:
+      report_fatal("can't replace '%s'", replaced_path());
+  }
+  output = nullptr;
+}
+
 }  // namespace
 
-void put_byte(std::uint8_t byte) {
-  if (putc_unlocked(byte, output) == EOF) {
-    abort_if_interrupted();
-    report_fatal("write_error");
-  }
-}
-
-void put_word(std::uint16_t value) {
-  put_byte(static_cast<std::uint8_t>(value & 0xFF));
-  put_byte(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_dword(std::uint32_t value) {
-  put_word(static_cast<std::uint16_t>(value & 0xFFFF));
-  put_word(static_cast<std::uint16_t>(value >> 16));
-}
-
 void write_register_file(const char* output_name) {
-  output = open_output(output_name);
+  open_register_file(output_name);
   add_predefined_to_totals();
   write_header();
   EntryBuffer entries;
@@ -147,6 +165,5 @@ void write_register_file(const char* output_name) {
   names.flush();
   write_in_pieces(entries.bytes.data(), entries.used, "write_error");
   abort_if_interrupted();
-  commit_output();
-  output = nullptr;
+  commit_register_file();
 }

@@ -1,5 +1,8 @@
 #include "interrupt.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,21 +11,44 @@ namespace {
 
 volatile std::sig_atomic_t abort_requested = 0;
 
-// The signals whose arrival ends the run.
-constexpr int CAUGHT_SIGNALS[] = {SIGINT};
+// Read by a signal handler, so it must be a plain load there.
+std::atomic<EndingCleanup> ending_cleanup{nullptr};
+static_assert(std::atomic<EndingCleanup>::is_always_lock_free);
 
-void catch_unless_ignored(int signal_number) {
-  struct sigaction ignore = {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
+// Signals whose default action ends the process.
+constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGQUIT, SIGTERM, SIGXFSZ};
+
+// The exit status of a process ended by a signal, as shells show it; used
+// only when the signal itself cannot end the process.
+int status_of_signal(int signal_number) { return 128 + signal_number; }
+
+bool set_handler(int signal_number, void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);  // cannot fail for a valid set
+  action.sa_flags = 0;  // no SA_RESTART: blocked calls must return
+  return sigaction(signal_number, &action, nullptr) == 0;
+}
+
+extern "C" void end_after_cleanup(int signal_number) {
+  EndingCleanup cleanup = ending_cleanup.load();
+  if (cleanup) cleanup();
+  // The signal stays blocked until the handler returns, so the raise is
+  // delivered then, with the default action.  Should either call fail, the
+  // process must still end, and end with a failure.
+  if (!set_handler(signal_number, SIG_DFL) || std::raise(signal_number) != 0)
+    _exit(status_of_signal(signal_number));
+}
+
+// A run started with a signal ignored keeps ignoring it.  sigaction fails
+// only for a signal number that cannot be caught, which none of these is;
+// the signal would then keep the disposition the run started with.
+void catch_unless_ignored(int signal_number, void (*handler)(int)) {
   struct sigaction previous = {};
-  if (sigaction(signal_number, &ignore, &previous) != 0) return;
-  if (previous.sa_handler == SIG_IGN) return;
-  struct sigaction catcher = {};
-  catcher.sa_handler = on_user_abort;
-  sigemptyset(&catcher.sa_mask);
-  catcher.sa_flags = 0;  // no SA_RESTART: blocked calls must return
-  sigaction(signal_number, &catcher, nullptr);
+  if (sigaction(signal_number, nullptr, &previous) != 0 ||
+      previous.sa_handler == SIG_IGN)
+    return;
+  set_handler(signal_number, handler);  // failure: as said above
 }
 
 }  // namespace
@@ -30,11 +56,15 @@ void catch_unless_ignored(int signal_number) {
 extern "C" void on_user_abort(int) { abort_requested = 1; }
 
 void arm_interrupt_handling() {
-  for (int signal_number : CAUGHT_SIGNALS) catch_unless_ignored(signal_number);
-  std::signal(SIGPIPE, SIG_IGN);
+  catch_unless_ignored(SIGINT, on_user_abort);
+  for (int signal_number : ENDING_SIGNALS)
+    catch_unless_ignored(signal_number, end_after_cleanup);
+  // Should this fail (it cannot for SIGPIPE), a write to a closed pipe ends
+  // the run by the signal, as it would in any program that does not ask.
+  set_handler(SIGPIPE, SIG_IGN);
 }
 
-bool user_abort_pending() { return abort_requested != 0; }
+void set_ending_cleanup(EndingCleanup cleanup) { ending_cleanup.store(cleanup); }
 
 void abort_if_interrupted() {
   if (!abort_requested) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "definition_format.h"
@@ -40,8 +41,14 @@ const RegisterRecord* find_predefined(std::string_view name) {
 
 bool is_name_character(unsigned char c) { return IS_NAME_CHARACTER[c]; }
 
+bool is_name_start_character(unsigned char c) {
+  return is_name_character(c) && !(c >= '0' && c <= '9');
+}
+
 bool is_valid_register_name(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  if (name.empty() ||
+      !is_name_start_character(static_cast<unsigned char>(name[0])))
+    return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
     return is_name_character(static_cast<unsigned char>(c));
   });
@@ -97,13 +104,22 @@ const char* kind_directive(std::uint8_t kind) {
   return nullptr;
 }
 
+bool directive_kind(std::string_view directive, std::uint8_t& kind) {
+  for (std::uint8_t candidate : {KIND_SFR, KIND_SFRBIT})
+    if (directive == kind_directive(candidate)) {
+      kind = candidate;
+      return true;
+    }
+  return false;
+}
+
 bool is_sfr_address(unsigned value) {
   return value >= SFR_ADDRESS_FIRST && value <= SFR_ADDRESS_LAST;
 }
 
-bool is_sfrbit_address(unsigned value) {
-  return value >= SFR_ADDRESS_FIRST && value <= SFR_ADDRESS_LAST;
-}
+// The bit addresses 80H to 0FFH are the bits of the bit-addressable SFRs,
+// so both ranges are the same.
+bool is_sfrbit_address(unsigned value) { return is_sfr_address(value); }
 
 bool is_bit_addressable(unsigned sfr_address) {
   return is_sfr_address(sfr_address) && bit_number(sfr_address) == 0;

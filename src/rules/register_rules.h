@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-// The codes are written into the register data file.  The address checks look
-// only at the low three bits.
+// The codes are written into the register data file.
 enum RegisterKind : std::uint8_t {
   KIND_CORE = 0,
   KIND_BANK = 1,
@@ -74,6 +73,9 @@ constexpr char REGISTER_NAME_CHARACTERS[] =
 
 bool is_name_character(unsigned char c);
 
+// A name character that is not a digit.
+bool is_name_start_character(unsigned char c);
+
 // Not empty, every character one of REGISTER_NAME_CHARACTERS, the first not
 // a digit.
 bool is_valid_register_name(std::string_view name);
@@ -98,6 +100,14 @@ bool is_definable_kind(std::uint8_t kind);
 // The directive that defines the kind: "DATA" for an SFR, "BIT" for an SFR
 // bit; null for any other kind.
 const char* kind_directive(std::uint8_t kind);
+
+// The kind that directive defines, upper case and exact (the inverse of
+// kind_directive); false for a word that is no directive.
+bool directive_kind(std::string_view directive, std::uint8_t& kind);
+
+// The address check of a definition looks only at the kind's low three bits,
+// so a code such as 10 is checked as an SFR.
+constexpr std::uint8_t ADDRESS_CHECK_KIND_MASK = 0x07;
 
 // --- Addresses -------------------------------------------------------------
 

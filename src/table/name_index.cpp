@@ -46,7 +46,8 @@ std::size_t slot_count = 0;
 std::size_t used = 0;
 std::size_t expected = 0;  // entries more, as last told
 
-// One page: a run on a file of a few hundred definitions never grows it.
+// 3 KiB, within one page.  It holds 192 names, three quarters of it; the
+// 193rd user register doubles it.
 constexpr std::size_t FIRST_SLOT_COUNT = 256;
 // Smaller tables are left to small pages.
 constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;

@@ -94,10 +94,10 @@ LookupResult lookup_register(const char* name, const NameKey& key) {
   LookupResult result;
   if (const RegisterRecord* record =
           find_predefined(std::string_view(name, key.length))) {
-    result.found = PREDEFINED;
+    result.found = LookupResult::PREDEFINED;
     result.predefined = record;
   } else if (ChainNode* node = index_find(name, key.hash)) {
-    result.found = USER;
+    result.found = LookupResult::USER;
     result.node = node;
   }
   return result;

@@ -24,9 +24,6 @@ struct LookupResult {
   const RegisterRecord* predefined = nullptr;  // the row, for PREDEFINED
   ChainNode* node = nullptr;                   // for USER
 };
-constexpr LookupResult::Found NONE = LookupResult::NONE;
-constexpr LookupResult::Found PREDEFINED = LookupResult::PREDEFINED;
-constexpr LookupResult::Found USER = LookupResult::USER;
 
 // Both start at 0 and hold what the register data file's header will say;
 // user registers are added as they are defined, the predefined ones by the
@@ -42,11 +39,6 @@ extern RegisterTotals register_totals;
 constexpr std::uint32_t NAME_ENTRY_OVERHEAD = 2;
 
 void reset_totals();
-
-// Adds one register to the totals.  Ends the run with a FATAL report when the
-// header's 32-bit fields could no longer hold them, the predefined registers
-// included.
-void add_to_totals(const char* name);
 
 // Bucket 0 to 264 of a name.
 std::size_t hash_name(const char* name);
@@ -91,12 +83,14 @@ void expect_more_registers(std::size_t count);
 
 // Hangs a filled-in user record at the tail of its chain and adds it to the
 // totals; does not look for duplicates.  FATAL "out of memory" when no chain
-// node can be had.
+// node can be had, "too many registers for one register data file" when the
+// header's 32-bit totals could no longer hold the registers, the predefined
+// ones included.
 void add_register(RegisterRecord* record);
 // The same, for a record whose name's key is made already.
 void add_register(RegisterRecord* record, const NameKey& key);
 
-// The head of a bucket's chain, or null (for visiting and tests).
+// The head of a bucket's chain, or null (for tests).
 const ChainNode* chain_head(std::size_t bucket);
 
 // Visiting walks this many neighbouring chains side by side.  Every step
@@ -112,7 +106,8 @@ struct BucketGroup {
 };
 
 // Fills group with the chains of buckets first, first + 1, ... (fewer than
-// VISIT_GROUP_BUCKETS at the end), each from head to tail.  FATAL "out of
+// VISIT_GROUP_BUCKETS at the end), each from head to tail; the step of
+// visit_registers.  FATAL "out of
 // memory" when the lists cannot grow.
 void collect_bucket_group(std::size_t first, BucketGroup& group);
 

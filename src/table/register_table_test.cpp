@@ -99,21 +99,21 @@ TEST_F(RegisterTableTest, UserRegistersVisitedBucketByBucketInDefinitionOrder) {
 TEST_F(RegisterTableTest, LookupTellsPredefinedUserAndUnknownApart) {
   RegisterRecord* p1 = define("P1");
   LookupResult psw = lookup_register("PSW");
-  EXPECT_EQ(psw.found, PREDEFINED);
+  EXPECT_EQ(psw.found, LookupResult::PREDEFINED);
   EXPECT_STREQ(psw.predefined->name, "PSW");
   EXPECT_EQ(psw.predefined->value, 0xD0);
-  EXPECT_EQ(lookup_register("psw").found, NONE);  // names arrive folded
+  EXPECT_EQ(lookup_register("psw").found, LookupResult::NONE);  // names arrive folded
   // The longest predefined names, and longer ones that begin like them.
-  EXPECT_EQ(lookup_register("R4567").found, PREDEFINED);
+  EXPECT_EQ(lookup_register("R4567").found, LookupResult::PREDEFINED);
   EXPECT_EQ(lookup_register("R0123").predefined->value, 19);
-  EXPECT_EQ(lookup_register("R45670").found, NONE);
-  EXPECT_EQ(lookup_register("_VFP_").found, NONE);
+  EXPECT_EQ(lookup_register("R45670").found, LookupResult::NONE);
+  EXPECT_EQ(lookup_register("_VFP_").found, LookupResult::NONE);
   LookupResult user = lookup_register("P1");
-  ASSERT_EQ(user.found, USER);
+  ASSERT_EQ(user.found, LookupResult::USER);
   EXPECT_EQ(user.node->record, p1);
-  EXPECT_EQ(lookup_register("P2").found, NONE);
-  EXPECT_EQ(lookup_register("P").found, NONE);
-  EXPECT_EQ(lookup_register("P10").found, NONE);
+  EXPECT_EQ(lookup_register("P2").found, LookupResult::NONE);
+  EXPECT_EQ(lookup_register("P").found, LookupResult::NONE);
+  EXPECT_EQ(lookup_register("P10").found, LookupResult::NONE);
 }
 
 TEST_F(RegisterTableTest, LookupFindsTheFirstOfEqualNames) {
@@ -121,7 +121,7 @@ TEST_F(RegisterTableTest, LookupFindsTheFirstOfEqualNames) {
   RegisterRecord* first = define("P1", 0x90);
   define("P1", 0x91);
   LookupResult found = lookup_register("P1");
-  ASSERT_EQ(found.found, USER);
+  ASSERT_EQ(found.found, LookupResult::USER);
   EXPECT_EQ(found.node->record, first);
 }
 
@@ -142,7 +142,7 @@ TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     LookupResult found = lookup_register(names[i].c_str());
-    ASSERT_EQ(found.found, USER) << names[i];
+    ASSERT_EQ(found.found, LookupResult::USER) << names[i];
     EXPECT_EQ(found.node->record, records[i]) << names[i];
   }
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket) {

@@ -1,7 +1,9 @@
-#include "regfile/output_file.h"
+#include "output/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "report/diagnostics.h"
+#include "report/interrupt.h"
 
 namespace {
 
@@ -46,9 +49,43 @@ TEST_F(OutputFileTest, WritesUnderATemporaryNameUntilCommitted) {
   std::FILE* out = open_output(path("reg.dat").c_str());
   std::fputs("new", out);
   EXPECT_EQ(listing().substr(0, 9), ".reg.dat.");  // the target is not there yet
-  commit_output();
+  EXPECT_EQ(commit_output(), CommitFailure::NONE);
   EXPECT_EQ(listing(), "reg.dat\n");
   EXPECT_EQ(contents(path("reg.dat")), "new");
+  EXPECT_EQ(replaced_path(), path("reg.dat"));
+}
+
+// Each failure comes back with its errno.
+TEST_F(OutputFileTest, FailuresAreAnsweredWithErrno) {
+  errno = 0;
+  EXPECT_EQ(open_output(path("missing/reg.dat").c_str()), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  errno = 0;
+  EXPECT_EQ(open_output(""), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+
+  std::FILE* full = open_output("/dev/full");  // a device: written in place
+  ASSERT_NE(full, nullptr);
+  EXPECT_STREQ(replaced_path(), "");
+  std::fputs("lost", full);
+  errno = 0;
+  EXPECT_EQ(commit_output(), CommitFailure::WRITE);
+  EXPECT_EQ(errno, ENOSPC);
+
+  // The target turns into a folder while the temporary is written.
+  ASSERT_NE(open_output(path("reg.dat").c_str()), nullptr);
+  ASSERT_EQ(mkdir(path("reg.dat").c_str(), 0777), 0);
+  { std::ofstream(path("reg.dat/inside")) << "x"; }
+  errno = 0;
+  EXPECT_EQ(commit_output(), CommitFailure::REPLACE);
+  EXPECT_TRUE(errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) << errno;
+  EXPECT_EQ(replaced_path(), path("reg.dat"));
+
+  // The next output does not take the temporary that failed for its own.
+  std::FILE* other = open_output("/dev/null");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(commit_output(), CommitFailure::NONE);
+  EXPECT_EQ(listing(), "reg.dat\n");
 }
 
 // A run killed while it writes leaves the old file and no temporary, and
@@ -58,6 +95,7 @@ TEST_F(OutputFileTest, EndingSignalsRemoveTheTemporary) {
     { std::ofstream(path("reg.dat")) << "old"; }
     EXPECT_EXIT(
         {
+          arm_interrupt_handling();
           std::FILE* out = open_output(path("reg.dat").c_str());
           std::fputs("partial", out);
           std::fflush(out);

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "report/diagnostics.h"
 #include "report/interrupt.h"
 
 namespace {
@@ -24,30 +23,23 @@ std::string final_path;  // the file the temporary replaces
 char temp_path[PATH_MAX + 16];
 volatile std::sig_atomic_t temporary_exists = 0;
 
+// Runs at exit and from the ending signals' handler, so it makes only
+// async-signal-safe calls.  A failed unlink leaves the temporary, hidden
+// beside the target; the process is ending and can do nothing better.
 void remove_temporary() {
   if (temporary_exists) unlink(temp_path);
   temporary_exists = 0;
 }
 
-// Signals whose default action ends the process.  Each still does, but first
-// removes the temporary, so that a killed run leaves none behind.
-constexpr int ENDING_SIGNALS[] = {SIGHUP, SIGQUIT, SIGTERM, SIGXFSZ};
-
-extern "C" void remove_temporary_and_end(int signal_number) {
-  if (temporary_exists) unlink(temp_path);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);  // delivered as the handler returns
-}
-
-void catch_ending_signal(int signal_number) {
-  struct sigaction previous = {};
-  if (sigaction(signal_number, nullptr, &previous) != 0 ||
-      previous.sa_handler == SIG_IGN)
-    return;  // a run started with the signal ignored keeps ignoring it
-  struct sigaction catcher = {};
-  catcher.sa_handler = remove_temporary_and_end;
-  sigemptyset(&catcher.sa_mask);
-  sigaction(signal_number, &catcher, nullptr);
+// A temporary must not outlive the process; without the exit hook the
+// target is written in place, as a plain open would.
+bool arm_cleanup() {
+  static bool armed = false;
+  if (armed) return true;
+  if (std::atexit(remove_temporary) != 0) return false;
+  set_ending_cleanup(remove_temporary);
+  armed = true;
+  return true;
 }
 
 struct Replacement {
@@ -66,7 +58,7 @@ mode_t plain_create_mode() {
 Replacement plan_replacement(const char* name) {
   Replacement plan;
   struct stat target;
-  if (!*name) return plan;  // no file to replace: the open reports it
+  if (!*name) return plan;  // no file to replace: the open answers it
   if (stat(name, &target) == 0) {
     if (!S_ISREG(target.st_mode)) return plan;
     char resolved[PATH_MAX];
@@ -80,7 +72,7 @@ Replacement plan_replacement(const char* name) {
     plan.path = name;
     plan.mode = plain_create_mode();
   }
-  plan.atomic = plan.path.size() + 16 < sizeof temp_path;
+  plan.atomic = plan.path.size() + 16 < sizeof temp_path && arm_cleanup();
   return plan;
 }
 
@@ -100,55 +92,63 @@ std::FILE* open_temporary(const Replacement& plan) {
   std::FILE* stream = nullptr;
   if (fchmod(fd, plan.mode) == 0) stream = fdopen(fd, "wb");
   if (!stream) {
-    close(fd);
+    close(fd);  // nothing was written to it
     remove_temporary();
   }
   return stream;
 }
 
-void arm_cleanup() {
-  static bool armed = false;
-  if (armed) return;
-  if (std::atexit(remove_temporary) != 0) report_fatal("out of memory");
-  for (int signal_number : ENDING_SIGNALS) catch_ending_signal(signal_number);
-  armed = true;
-}
-
-// Fewer, larger writes: the file of a million registers is some 14 MB.
+// Fewer, larger writes: the register data file of a million registers is
+// some 14 MB.
 char output_buffer[1 << 16];
+
+// Closes the stream, answering the first failure of the flush and the close
+// with its errno.  An interrupt noted meanwhile ends the run first.
+bool flush_and_close() {
+  bool flushed = std::fflush(output) == 0;
+  int error = errno;
+  abort_if_interrupted();
+  std::FILE* stream = output;
+  output = nullptr;
+  bool closed = std::fclose(stream) == 0;
+  if (!flushed) {
+    errno = error;
+    return false;
+  }
+  abort_if_interrupted();
+  return closed;
+}
 
 }  // namespace
 
 std::FILE* open_output(const char* name) {
-  arm_cleanup();
+  remove_temporary();  // one that an earlier failed commit left
   Replacement plan = plan_replacement(name);
+  final_path.clear();
   if (plan.atomic) {
     output = open_temporary(plan);
-    final_path = plan.path;
+    if (output) final_path = plan.path;
   }
+  if (!output) output = std::fopen(name, "wb");
   if (!output) {
-    final_path.clear();
-    output = std::fopen(name, "wb");
-  }
-  if (!output) {
+    int error = errno;
     abort_if_interrupted();
-    report_fatal("can't open '%s' for writing", name);
+    errno = error;
+    return nullptr;
   }
+  // setvbuf fails only for a mode or size it does not take, and then leaves
+  // the stream with its own buffer: slower, but as correct.
   std::setvbuf(output, output_buffer, _IOFBF, sizeof output_buffer);
   return output;
 }
 
-void commit_output() {
-  bool flushed = std::fflush(output) == 0;
-  abort_if_interrupted();
-  if (!flushed) report_fatal("write error");
-  std::FILE* stream = output;
-  output = nullptr;
-  bool closed = std::fclose(stream) == 0;
-  abort_if_interrupted();
-  if (!closed) report_fatal("write error");
-  if (!temporary_exists) return;
+CommitFailure commit_output() {
+  if (!flush_and_close()) return CommitFailure::WRITE;
+  if (!temporary_exists) return CommitFailure::NONE;
   if (std::rename(temp_path, final_path.c_str()) != 0)
-    report_fatal("can't replace '%s'", final_path.c_str());
+    return CommitFailure::REPLACE;
   temporary_exists = 0;
+  return CommitFailure::NONE;
 }
+
+const char* replaced_path() { return final_path.c_str(); }

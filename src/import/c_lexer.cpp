@@ -1,0 +1,272 @@
+#include "c_lexer.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr int END = -1;
+
+enum CharClass : std::uint8_t {
+  IDENTIFIER_START = 1,
+  IDENTIFIER_PART = 2,
+  NUMBER_PART = 4,
+};
+
+constexpr std::array<std::uint8_t, 256> CHAR_CLASSES = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    bool digit = c >= '0' && c <= '9';
+    classes[c] = (letter ? IDENTIFIER_START : 0) |
+                 (letter || digit ? IDENTIFIER_PART | NUMBER_PART : 0) |
+                 (c == '.' ? NUMBER_PART : 0);
+  }
+  return classes;
+}();
+
+bool has_class(char c, CharClass wanted) {
+  return CHAR_CLASSES[static_cast<unsigned char>(c)] & wanted;
+}
+
+bool at_end(const CLexer& lexer) {
+  return lexer.position >= lexer.text.size();
+}
+
+// Steps over backslash-newline pairs (also backslash, CR, LF) at the
+// position.  Answers whether there was one.
+bool skip_splices(CLexer& lexer) {
+  bool skipped = false;
+  const std::string_view text = lexer.text;
+  while (lexer.position < text.size() && text[lexer.position] == '\\') {
+    std::size_t next = lexer.position + 1;
+    if (next < text.size() && text[next] == '\r') ++next;
+    if (next >= text.size() || text[next] != '\n') break;
+    lexer.position = next + 1;
+    ++lexer.physical_line;
+    skipped = true;
+  }
+  return skipped;
+}
+
+int peek(CLexer& lexer) {
+  if (!at_end(lexer) && lexer.text[lexer.position] == '\\') skip_splices(lexer);
+  return at_end(lexer) ? END
+                       : static_cast<unsigned char>(lexer.text[lexer.position]);
+}
+
+SourceLocation here(const CLexer& lexer) {
+  return {lexer.file, lexer.physical_line + lexer.line_offset};
+}
+
+void skip_block_comment(CLexer& lexer, SourceLocation start) {
+  const std::string_view text = lexer.text;
+  while (!at_end(lexer)) {
+    char c = text[lexer.position++];
+    if (c == '\n') {
+      ++lexer.physical_line;
+      lexer.line_start = true;
+    } else if (c == '*' && peek(lexer) == '/') {
+      ++lexer.position;
+      return;
+    }
+  }
+  warn_at(*lexer.messages, start,
+          "unterminated comment; the rest of the file is not read");
+}
+
+// Up to the line end, which stays for the caller; a continued line goes on.
+void skip_line_comment(CLexer& lexer) {
+  const std::string_view text = lexer.text;
+  for (;;) {
+    std::size_t end = text.find('\n', lexer.position);
+    if (end == std::string_view::npos) {
+      lexer.position = text.size();
+      return;
+    }
+    std::size_t before = end;
+    if (before > lexer.position && text[before - 1] == '\r') --before;
+    if (before == lexer.position || text[before - 1] != '\\') {
+      lexer.position = end;
+      return;
+    }
+    lexer.position = end + 1;
+    ++lexer.physical_line;
+  }
+}
+
+// At a '/': skips the comment that starts there and answers true, or
+// answers false with nothing taken.
+bool skip_comment(CLexer& lexer) {
+  const std::size_t position = lexer.position;
+  const long long line = lexer.physical_line;
+  const SourceLocation start = here(lexer);
+  ++lexer.position;
+  int next = peek(lexer);
+  if (next == '*' || next == '/') {
+    ++lexer.position;
+    if (next == '*')
+      skip_block_comment(lexer, start);
+    else
+      skip_line_comment(lexer);
+    return true;
+  }
+  lexer.position = position;
+  lexer.physical_line = line;
+  return false;
+}
+
+// Blanks and comments within a line.
+void skip_blanks(CLexer& lexer) {
+  for (;;) {
+    int c = peek(lexer);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f')
+      ++lexer.position;
+    else if (c != '/' || !skip_comment(lexer))
+      return;
+  }
+}
+
+// The characters of the class from the position on.
+std::string_view take_run(CLexer& lexer, CharClass part) {
+  const std::string_view text = lexer.text;
+  std::size_t start = lexer.position;
+  while (!at_end(lexer) && has_class(text[lexer.position], part))
+    ++lexer.position;
+  std::string_view run = text.substr(start, lexer.position - start);
+  if (at_end(lexer) || text[lexer.position] != '\\') return run;
+  lexer.joined.assign(run);
+  while (skip_splices(lexer) && !at_end(lexer) &&
+         has_class(text[lexer.position], part)) {
+    start = lexer.position;
+    while (!at_end(lexer) && has_class(text[lexer.position], part))
+      ++lexer.position;
+    lexer.joined.append(text.substr(start, lexer.position - start));
+  }
+  return lexer.joined;
+}
+
+// A string or character literal, up to its closing quote or the line end.
+std::string_view take_quoted(CLexer& lexer, char quote) {
+  std::string& literal = lexer.joined;
+  literal.assign(1, quote);
+  ++lexer.position;
+  for (;;) {
+    int c = peek(lexer);
+    if (c == END || c == '\n') break;
+    literal += static_cast<char>(c);
+    ++lexer.position;
+    if (c == quote) break;
+    if (c == '\\') {
+      int escaped = peek(lexer);
+      if (escaped == END || escaped == '\n') break;
+      literal += static_cast<char>(escaped);
+      ++lexer.position;
+    }
+  }
+  return literal;
+}
+
+bool take_token(CLexer& lexer, CToken& token, int c) {
+  token.where = here(lexer);
+  bool line_start = lexer.line_start;
+  lexer.line_start = false;
+  const std::string_view text = lexer.text;
+  if (c == '#' && line_start && !lexer.in_directive) {
+    lexer.in_directive = true;
+    token.kind = CTokenKind::HASH;
+    token.text = text.substr(lexer.position++, 1);
+  } else if (has_class(static_cast<char>(c), IDENTIFIER_START)) {
+    token.kind = CTokenKind::IDENTIFIER;
+    token.text = take_run(lexer, IDENTIFIER_PART);
+  } else if ((c >= '0' && c <= '9') ||
+             (c == '.' && lexer.position + 1 < text.size() &&
+              text[lexer.position + 1] >= '0' &&
+              text[lexer.position + 1] <= '9')) {
+    token.kind = CTokenKind::NUMBER;
+    token.text = take_run(lexer, NUMBER_PART);
+  } else if (c == '"' || c == '\'') {
+    token.kind = c == '"' ? CTokenKind::STRING : CTokenKind::CHARACTER;
+    token.text = take_quoted(lexer, static_cast<char>(c));
+  } else {
+    token.kind = CTokenKind::PUNCTUATOR;
+    token.text = text.substr(lexer.position++, 1);
+  }
+  return true;
+}
+
+bool end_directive(CLexer& lexer, CToken& token) {
+  lexer.in_directive = false;
+  token.kind = CTokenKind::DIRECTIVE_END;
+  token.text = {};
+  token.where = here(lexer);
+  return true;
+}
+
+void note_nul(CLexer& lexer) {
+  if (!lexer.nul_seen)
+    warn_at(*lexer.messages, here(lexer),
+            "NUL byte, read as a blank: is this a text file?");
+  lexer.nul_seen = true;
+}
+
+}  // namespace
+
+CLexer make_c_lexer(std::string_view text, std::uint32_t file,
+                    Messages& messages) {
+  CLexer lexer;
+  lexer.text = text;
+  lexer.file = file;
+  lexer.messages = &messages;
+  return lexer;
+}
+
+bool next_c_token(CLexer& lexer, CToken& token) {
+  for (;;) {
+    int c = peek(lexer);
+    if (c == END) return lexer.in_directive && end_directive(lexer, token);
+    if (c == '\n') {
+      ++lexer.position;
+      ++lexer.physical_line;
+      lexer.line_start = true;
+      if (lexer.in_directive) return end_directive(lexer, token);
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+      ++lexer.position;
+    } else if (c == 0) {
+      note_nul(lexer);
+      ++lexer.position;
+    } else if (c != '/' || !skip_comment(lexer)) {
+      return take_token(lexer, token, c);
+    }
+  }
+}
+
+bool read_header_name(CLexer& lexer, std::string& name, bool& angle) {
+  skip_blanks(lexer);
+  int open = peek(lexer);
+  if (open != '"' && open != '<') return false;
+  const char close = open == '<' ? '>' : '"';
+  const std::size_t position = lexer.position;
+  const long long line = lexer.physical_line;
+  ++lexer.position;
+  name.clear();
+  for (;;) {
+    int c = peek(lexer);
+    if (c == close) break;
+    if (c == END || c == '\n') {
+      lexer.position = position;
+      lexer.physical_line = line;
+      return false;
+    }
+    name += static_cast<char>(c);
+    ++lexer.position;
+  }
+  ++lexer.position;
+  angle = open == '<';
+  return true;
+}
+
+void mark_next_line(CLexer& lexer, long long line, std::uint32_t file) {
+  lexer.line_offset = line - lexer.physical_line;
+  lexer.file = file;
+}

@@ -1,0 +1,517 @@
+#include "c_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "c_lexer.h"
+#include "numbers.h"
+#include "rules/register_rules.h"
+
+namespace {
+
+// A declaration is a few tokens.  One that runs longer is none this reader
+// can read, and its further tokens are not kept.
+constexpr std::size_t MAX_DECLARATION_WORDS = 64;
+// As the C preprocessor's own limit for #line.
+constexpr long long MAX_MARKED_LINE = 2147483647;
+
+constexpr const char SIXTEEN_BIT[] = "16-bit SFR";
+constexpr const char THIRTY_TWO_BIT[] = "32-bit SFR";
+constexpr const char EXTERNAL_DATA[] = "in external data memory";
+
+// How a declaration begins: with a storage keyword of its own (__sfr,
+// __sbit and their wide forms, which begin a declaration wherever they
+// stand), a keyword of the older compilers or the keyword dialect, a macro
+// of portable headers, or __xdata.  All but the first count only at the
+// start of a statement.
+enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA };
+
+struct Word {
+  CTokenKind kind = CTokenKind::PUNCTUATOR;
+  std::string_view text;  // into the file's text, or into Statement::spliced
+};
+
+struct Statement {
+  Form form = Form::NONE;
+  std::vector<Word> words;  // the first count are this statement's
+  std::size_t count = 0;
+  // Copies of the tokens that line continuations split, which the lexer
+  // keeps only until its next token; a deque, so that none moves.
+  std::deque<std::string> spliced;
+  std::size_t spliced_count = 0;
+  bool broken = false;  // too long, or ended by a brace
+  int depth = 0;  // parentheses of a macro form, braces of an __xdata one
+  SourceLocation where;
+};
+
+using Words = std::span<const Word>;
+
+bool is_one_of(std::string_view text,
+               std::initializer_list<std::string_view> words) {
+  for (std::string_view word : words)
+    if (text == word) return true;
+  return false;
+}
+
+Form form_of(const CToken& token, bool statement_start) {
+  if (token.kind != CTokenKind::IDENTIFIER) return Form::NONE;
+  std::string_view text = token.text;
+  // Most identifiers are none of the keywords: one look tells.
+  if (text[0] != '_' && text[0] != 's' && text[0] != 'S') return Form::NONE;
+  if (is_one_of(text, {"__sfr", "__sbit", "__sfr16", "__sfr32"}))
+    return Form::AT;
+  if (!statement_start) return Form::NONE;
+  if (is_one_of(text, {"sfr", "sbit", "sfr16", "sfr32"})) return Form::KEYWORD;
+  if (is_one_of(text, {"SFR", "SBIT", "SFR16", "SFR16E", "SFR32", "SFR32E",
+                       "SFRX", "SFR16LEX"}))
+    return Form::MACRO;
+  if (text == "__xdata") return Form::XDATA;
+  return Form::NONE;
+}
+
+// Why a declaration that begins with keyword is left out on purpose, or
+// null when it declares an SFR or SFR bit.
+const char* purposeful_reason(std::string_view keyword) {
+  if (is_one_of(keyword, {"__sfr16", "sfr16", "SFR16", "SFR16E"}))
+    return SIXTEEN_BIT;
+  if (is_one_of(keyword, {"__sfr32", "sfr32", "SFR32", "SFR32E"}))
+    return THIRTY_TWO_BIT;
+  if (is_one_of(keyword, {"SFRX", "SFR16LEX", "__xdata"})) return EXTERNAL_DATA;
+  return nullptr;
+}
+
+std::uint8_t kind_of(std::string_view keyword) {
+  return is_one_of(keyword, {"__sbit", "sbit", "SBIT"}) ? KIND_SFRBIT
+                                                        : KIND_SFR;
+}
+
+bool is_punctuator(const Word& word, char c) {
+  return word.kind == CTokenKind::PUNCTUATOR && word.text.size() == 1 &&
+         word.text[0] == c;
+}
+
+bool is_identifier(const Word& word) {
+  return word.kind == CTokenKind::IDENTIFIER;
+}
+
+// --- Constant addresses ------------------------------------------------------
+
+bool parse_sum(Words words, std::size_t& at, std::uint64_t& value);
+
+// A constant or a parenthesized sum.
+bool parse_term(Words words, std::size_t& at, std::uint64_t& value) {
+  if (at >= words.size()) return false;
+  if (words[at].kind == CTokenKind::NUMBER)
+    return parse_c_integer(words[at++].text, value);
+  if (!is_punctuator(words[at], '(')) return false;
+  ++at;
+  if (!parse_sum(words, at, value) || at >= words.size() ||
+      !is_punctuator(words[at], ')'))
+    return false;
+  ++at;
+  return true;
+}
+
+bool parse_sum(Words words, std::size_t& at, std::uint64_t& value) {
+  if (!parse_term(words, at, value)) return false;
+  while (at < words.size() && is_punctuator(words[at], '+')) {
+    std::uint64_t term;
+    ++at;
+    if (!parse_term(words, at, term)) return false;
+    value = saturating_add(value, term);
+  }
+  return true;
+}
+
+// A C integer constant, perhaps in parentheses, or a sum of such.
+bool evaluate(Words words, std::uint64_t& value) {
+  std::size_t at = 0;
+  return parse_sum(words, at, value) && at == words.size();
+}
+
+// --- Declarations ------------------------------------------------------------
+
+struct DeclarationContext {
+  ImportSession& session;
+  SourceLocation where;
+};
+
+void not_constant(DeclarationContext& context, std::string_view name,
+                  const char* what) {
+  leave_out_with_warning(context.session.registers, context.session.messages,
+                         name, std::string(what) + " is not a constant",
+                         context.where, PREPROCESSOR_HINT);
+}
+
+void unreadable(DeclarationContext& context, std::string_view keyword) {
+  std::string reason =
+      joined({"an unreadable ", shown_text(keyword), " declaration"});
+  warn_at(context.session.messages, context.where, "%s; left out",
+          reason.c_str());
+  leave_out(context.session.registers, "?", reason, context.where);
+}
+
+void offer(DeclarationContext& context, std::string_view name,
+           std::uint8_t kind, std::uint64_t address) {
+  offer_register(context.session.registers, context.session.messages,
+                 {name, kind, address, context.where});
+}
+
+void offer_address(DeclarationContext& context, std::string_view name,
+                   std::uint8_t kind, Words address) {
+  std::uint64_t value;
+  if (evaluate(address, value))
+    offer(context, name, kind, value);
+  else
+    not_constant(context, name, "its address");
+}
+
+// A bit given as an SFR, by name or address, and the bit's number in it.
+void offer_bit(DeclarationContext& context, std::string_view name, Words owner,
+               Words bit) {
+  RegisterSet& set = context.session.registers;
+  Messages& messages = context.session.messages;
+  std::uint64_t base, number;
+  if (owner.size() == 1 && is_identifier(owner[0])) {
+    unsigned found;
+    if (!owner_sfr_address(set, messages, name, owner[0].text, context.where,
+                           found, PREPROCESSOR_HINT))
+      return;
+    base = found;
+  } else if (!evaluate(owner, base)) {
+    return not_constant(context, name, "the SFR of the bit");
+  }
+  if (!evaluate(bit, number))
+    return not_constant(context, name, "its bit number");
+  offer_bit_of_sfr(set, messages, name, base, number, context.where);
+}
+
+// KEYWORD __at ADDRESS NAME (also "at"): the words after the keyword.
+void read_at_form(DeclarationContext& context, std::string_view keyword,
+                  Words rest) {
+  if (rest.size() < 3 || !is_identifier(rest.back()) ||
+      !is_one_of(rest[0].text, {"__at", "at"}) || !is_identifier(rest[0]))
+    return unreadable(context, keyword);
+  std::string_view name = rest.back().text;
+  if (const char* reason = purposeful_reason(keyword))
+    return leave_out(context.session.registers, name, reason, context.where);
+  offer_address(context, name, kind_of(keyword), rest.subspan(1, rest.size() - 2));
+}
+
+// sfr NAME = ADDRESS, sbit NAME = ADDRESS, sbit NAME = OWNER ^ BIT, or
+// the older sfr at ADDRESS NAME.
+void read_keyword_form(DeclarationContext& context, std::string_view keyword,
+                       Words rest) {
+  if (rest.size() >= 3 && rest[0].text == "at" && !is_punctuator(rest[1], '='))
+    return read_at_form(context, keyword, rest);
+  if (rest.size() < 3 || !is_identifier(rest[0]) ||
+      !is_punctuator(rest[1], '='))
+    return unreadable(context, keyword);
+  std::string_view name = rest[0].text;
+  if (const char* reason = purposeful_reason(keyword))
+    return leave_out(context.session.registers, name, reason, context.where);
+  Words value = rest.subspan(2);
+  if (kind_of(keyword) == KIND_SFRBIT)
+    for (std::size_t at = 0; at < value.size(); ++at)
+      if (is_punctuator(value[at], '^'))
+        return offer_bit(context, name, value.first(at),
+                         value.subspan(at + 1));
+  offer_address(context, name, kind_of(keyword), value);
+}
+
+// No macro form takes more.
+constexpr std::size_t MAX_ARGUMENTS = 3;
+
+struct Arguments {
+  std::array<Words, MAX_ARGUMENTS> words;
+  std::size_t count = 0;  // MAX_ARGUMENTS + 1 when there are more
+};
+
+// The arguments of MACRO ( ... ), split at the commas outside parentheses.
+bool split_arguments(Words rest, Arguments& arguments) {
+  if (rest.size() < 2 || !is_punctuator(rest[0], '(') ||
+      !is_punctuator(rest.back(), ')'))
+    return false;
+  Words inside = rest.subspan(1, rest.size() - 2);
+  int depth = 0;
+  std::size_t start = 0;
+  auto add = [&arguments](Words argument) {
+    if (arguments.count < MAX_ARGUMENTS)
+      arguments.words[arguments.count] = argument;
+    arguments.count = std::min(arguments.count + 1, MAX_ARGUMENTS + 1);
+  };
+  for (std::size_t at = 0; at < inside.size(); ++at) {
+    if (is_punctuator(inside[at], '(')) ++depth;
+    if (is_punctuator(inside[at], ')')) --depth;
+    if (depth == 0 && is_punctuator(inside[at], ',')) {
+      add(inside.subspan(start, at - start));
+      start = at + 1;
+    }
+  }
+  add(inside.subspan(start));
+  return true;
+}
+
+void read_macro_form(DeclarationContext& context, std::string_view macro,
+                     Words rest) {
+  Arguments arguments;
+  if (!split_arguments(rest, arguments) || arguments.words[0].size() != 1 ||
+      !is_identifier(arguments.words[0][0]))
+    return unreadable(context, macro);
+  std::string_view name = arguments.words[0][0].text;
+  if (const char* reason = purposeful_reason(macro))
+    return leave_out(context.session.registers, name, reason, context.where);
+  if (macro == "SFR" && arguments.count == 2)
+    return offer_address(context, name, KIND_SFR, arguments.words[1]);
+  if (macro == "SBIT" && arguments.count == 3)
+    return offer_bit(context, name, arguments.words[1], arguments.words[2]);
+  unreadable(context, macro);
+}
+
+// __xdata ... __at ... NAME: a register in external data memory.  Without
+// __at it is a variable, no register.
+void read_xdata_form(DeclarationContext& context, Words words) {
+  bool placed = false;
+  std::string_view name = "?";
+  for (const Word& word : words) {
+    placed = placed || word.text == "__at";
+    if (is_identifier(word)) name = word.text;
+  }
+  if (placed)
+    leave_out(context.session.registers, name, EXTERNAL_DATA, context.where);
+}
+
+void read_statement(ImportSession& session, const Statement& statement) {
+  DeclarationContext context{session, statement.where};
+  Words words(statement.words.data(), statement.count);
+  std::string_view keyword = words[0].text;
+  if (statement.broken) return unreadable(context, keyword);
+  Words rest = words.subspan(1);
+  switch (statement.form) {
+    case Form::AT:
+      return read_at_form(context, keyword, rest);
+    case Form::KEYWORD:
+      return read_keyword_form(context, keyword, rest);
+    case Form::MACRO:
+      return read_macro_form(context, keyword, rest);
+    case Form::XDATA:
+      return read_xdata_form(context, words);
+    case Form::NONE:
+      return;
+  }
+}
+
+// --- Statements --------------------------------------------------------------
+
+// source is the file's text, which outlives the statement.
+void add_word(Statement& statement, const CToken& token,
+              std::string_view source) {
+  if (statement.count == MAX_DECLARATION_WORDS) {
+    statement.broken = true;
+    return;
+  }
+  if (statement.words.size() == statement.count)
+    statement.words.emplace_back();
+  Word& word = statement.words[statement.count++];
+  word.kind = token.kind;
+  word.text = token.text;
+  std::less_equal<const char*> not_after;
+  if (not_after(source.data(), token.text.data()) &&
+      not_after(token.text.data() + token.text.size(),
+                source.data() + source.size()))
+    return;
+  if (statement.spliced.size() == statement.spliced_count)
+    statement.spliced.emplace_back();
+  std::string& copy = statement.spliced[statement.spliced_count++];
+  copy.assign(token.text);
+  word.text = copy;
+}
+
+void begin_statement(Statement& statement, Form form, const CToken& token,
+                     std::string_view source) {
+  statement.form = form;
+  statement.count = 0;
+  statement.spliced_count = 0;
+  statement.broken = false;
+  statement.depth = 0;
+  statement.where = token.where;
+  add_word(statement, token, source);
+}
+
+void end_statement(ImportSession& session, Statement& statement) {
+  read_statement(session, statement);
+  statement.form = Form::NONE;
+}
+
+bool is_punctuator_token(const CToken& token, char c) {
+  return token.kind == CTokenKind::PUNCTUATOR && token.text[0] == c;
+}
+
+struct CReader {
+  ImportSession& session;
+  std::string_view source;
+  Statement statement;
+  bool statement_start = true;
+};
+
+// A token of a statement being read.  Answers false when the token is not
+// the statement's, so that the caller takes it afresh.
+bool continue_statement(CReader& reader, const CToken& token) {
+  Statement& statement = reader.statement;
+  bool opens = is_punctuator_token(token, '{');
+  bool closes = is_punctuator_token(token, '}');
+  if (statement.form == Form::XDATA && (statement.depth > 0 || opens)) {
+    statement.depth += opens ? 1 : closes ? -1 : 0;
+    return true;
+  }
+  if (statement.form == Form::MACRO && statement.count == 1 &&
+      !is_punctuator_token(token, '(')) {
+    statement.form = Form::NONE;  // a name like any other, no macro form
+    return false;
+  }
+  if (is_punctuator_token(token, ';') || opens || closes) {
+    statement.broken = statement.broken || opens || closes;
+    end_statement(reader.session, statement);
+    reader.statement_start = true;
+    return true;
+  }
+  if (form_of(token, false) == Form::AT) {
+    // The one before lacks its ';'.
+    end_statement(reader.session, statement);
+    return false;
+  }
+  add_word(statement, token, reader.source);
+  if (statement.form == Form::MACRO) {
+    statement.depth += is_punctuator_token(token, '(')   ? 1
+                       : is_punctuator_token(token, ')') ? -1
+                                                         : 0;
+    if (statement.depth == 0) {
+      end_statement(reader.session, statement);
+      reader.statement_start = true;
+    }
+  }
+  return true;
+}
+
+void take_token(CReader& reader, const CToken& token) {
+  if (reader.statement.form != Form::NONE &&
+      continue_statement(reader, token))
+    return;
+  Form form = form_of(token, reader.statement_start);
+  if (form != Form::NONE) {
+    begin_statement(reader.statement, form, token, reader.source);
+    reader.statement_start = false;
+    return;
+  }
+  reader.statement_start = is_punctuator_token(token, ';') ||
+                           is_punctuator_token(token, '{') ||
+                           is_punctuator_token(token, '}');
+}
+
+// --- Directives --------------------------------------------------------------
+
+void skip_directive(CLexer& lexer, CToken& token) {
+  while (token.kind != CTokenKind::DIRECTIVE_END && next_c_token(lexer, token)) {
+  }
+}
+
+// The text of a string literal: escapes as the C preprocessor writes them
+// in line markers (\\, \" and octal).
+std::string string_value(std::string_view literal) {
+  std::string value;
+  std::size_t end = literal.size();
+  if (end >= 2 && literal[end - 1] == '"') --end;
+  for (std::size_t at = 1; at < end; ++at) {
+    char c = literal[at];
+    if (c == '\\' && at + 1 < end) {
+      c = literal[++at];
+      if (c >= '0' && c <= '7') {
+        int code = 0;
+        for (int digits = 0; digits < 3 && at < end && literal[at] >= '0' &&
+                             literal[at] <= '7';
+             ++digits)
+          code = code * 8 + (literal[at++] - '0');
+        --at;
+        c = static_cast<char>(code);
+      }
+    }
+    value += c;
+  }
+  return value;
+}
+
+bool parse_marked_line(std::string_view digits, long long& line) {
+  if (digits.empty()) return false;
+  line = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    line = line * 10 + (c - '0');
+    if (line > MAX_MARKED_LINE) return false;
+  }
+  return true;
+}
+
+// "# LINE" or "#line LINE", then perhaps "FILE" and flags.
+void read_line_marker(ImportSession& session, CLexer& lexer, CToken& token) {
+  long long line;
+  if (token.kind != CTokenKind::NUMBER ||
+      !parse_marked_line(token.text, line))
+    return skip_directive(lexer, token);
+  std::uint32_t file = lexer.file;
+  if (next_c_token(lexer, token) && token.kind == CTokenKind::STRING)
+    file = file_name_index(session.messages, string_value(token.text));
+  skip_directive(lexer, token);
+  mark_next_line(lexer, line, file);
+}
+
+void read_include(ImportSession& session, CLexer& lexer, CToken& token,
+                  SourceLocation where) {
+  std::string name;
+  bool angle = false;
+  bool readable = read_header_name(lexer, name, angle);
+  skip_directive(lexer, token);
+  if (!readable) {
+    warn_at(session.messages, where,
+            "#include not followed: no \"FILE\" or <FILE> (%s)",
+            PREPROCESSOR_HINT);
+    return;
+  }
+  if (session.follow_include) session.follow_include(session, {name, angle, where});
+}
+
+void read_directive(ImportSession& session, CLexer& lexer,
+                    SourceLocation where) {
+  CToken token;
+  if (!next_c_token(lexer, token)) return;
+  if (token.kind == CTokenKind::IDENTIFIER && token.text == "include")
+    return read_include(session, lexer, token, where);
+  if (token.kind == CTokenKind::IDENTIFIER && token.text == "line") {
+    next_c_token(lexer, token);
+    return read_line_marker(session, lexer, token);
+  }
+  if (token.kind == CTokenKind::NUMBER)
+    return read_line_marker(session, lexer, token);
+  skip_directive(lexer, token);
+}
+
+}  // namespace
+
+void read_c_text(ImportSession& session, std::string_view text,
+                 std::uint32_t file) {
+  CLexer lexer = make_c_lexer(text, file, session.messages);
+  CReader reader{session, text, {}, true};
+  CToken token;
+  while (!session.failed && next_c_token(lexer, token)) {
+    if (token.kind == CTokenKind::HASH)
+      read_directive(session, lexer, token.where);
+    else
+      take_token(reader, token);
+  }
+  if (!session.failed && reader.statement.form != Form::NONE)
+    end_statement(session, reader.statement);
+}

@@ -1,0 +1,147 @@
+#include "import_options.h"
+
+#include <getopt.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char HELP_TEXT[] =
+    "Usage: sfrimport [OPTION]... FILE...\n"
+    "Write the SFRs and SFR bits that C headers and assembler include files\n"
+    "declare as a definition file that sfrtab reads.\n"
+    "\n"
+    "  -o FILE    write the definition file to FILE, replacing it only once\n"
+    "             complete; without -o, to standard output\n"
+    "  -I DIR     look for included files in DIR, after the including file's\n"
+    "             own folder; may be given more than once\n"
+    "  -x LANG    read every FILE as LANG, c or asm; by default .h and .c\n"
+    "             files and standard input are C, .inc, .asm, .a51, .s and\n"
+    "             .def files assembler\n"
+    "  --strict   exit with status 1, writing nothing, after any warning\n"
+    "  --help     display this help and exit\n"
+    "  --version  output version information and exit\n"
+    "\n"
+    "A FILE of - is standard input.  Conditionals are not evaluated: for a\n"
+    "header whose #if branches matter, run it through the C preprocessor\n"
+    "first, as in: cpp -P -DPART header.h | sfrimport -\n"
+    "\n"
+    "Exit status is 0 if the definition file was written, 1 if an input\n"
+    "cannot be read, the output cannot be written, no register was found or\n"
+    "--strict saw a warning, 2 on a usage error.\n";
+
+constexpr const char SHORT_OPTIONS[] = ":o:I:x:";
+enum LongOnly { STRICT = 256, HELP, VERSION };
+constexpr option LONG_OPTIONS[] = {
+    {"strict", no_argument, nullptr, STRICT},
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+bool usage_error(std::FILE* err, const std::string& message) {
+  std::fprintf(err,
+               "sfrimport: %s\nTry 'sfrimport --help' for more information.\n",
+               message.c_str());
+  return false;
+}
+
+// What getopt_long refused, in the words of the GNU programs.
+bool refused_option(int result, char** argv, std::FILE* err) {
+  if (result == ':')
+    return usage_error(err, std::string("option requires an argument -- '") +
+                                static_cast<char>(optopt) + "'");
+  if (optopt == 0)
+    return usage_error(err, std::string("unrecognized option '") +
+                                argv[optind - 1] + "'");
+  if (optopt >= STRICT) {
+    std::string option = argv[optind - 1];
+    option.resize(std::min(option.size(), option.find('=')));
+    return usage_error(err, "option '" + option + "' doesn't allow an argument");
+  }
+  return usage_error(err, std::string("invalid option -- '") +
+                              static_cast<char>(optopt) + "'");
+}
+
+bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
+  std::string_view name = word;
+  if (name == "c")
+    options.language = InputLanguage::C;
+  else if (name == "asm")
+    options.language = InputLanguage::ASSEMBLER;
+  else
+    return usage_error(err, std::string("invalid language '") + word +
+                                "' for -x (c or asm)");
+  return true;
+}
+
+bool is_one_of_folded(std::string_view word,
+                      std::initializer_list<std::string_view> lower) {
+  for (std::string_view candidate : lower) {
+    if (candidate.size() != word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i) {
+      char c = word[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == candidate[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parse_import_options(int argc, char** argv, ImportOptions& options,
+                          std::FILE* err) {
+  options = ImportOptions{};
+  opterr = 0;
+  optind = 0;  // a fresh scan, also when called again
+  for (;;) {
+    int result = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
+    if (result == -1) break;
+    switch (result) {
+      case 'o':
+        options.output = optarg;
+        break;
+      case 'I':
+        options.include_folders.emplace_back(optarg);
+        break;
+      case 'x':
+        if (!set_language(optarg, options, err)) return false;
+        break;
+      case STRICT:
+        options.strict = true;
+        break;
+      case HELP:
+      case VERSION:
+        options.action =
+            result == HELP ? ImportOptions::HELP : ImportOptions::VERSION;
+        return true;
+      default:
+        return refused_option(result, argv, err);
+    }
+  }
+  for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
+  if (options.files.empty()) return usage_error(err, "missing file operand");
+  return true;
+}
+
+InputLanguage language_of(std::string_view path) {
+  if (path == "-") return InputLanguage::C;
+  std::string_view base = path.substr(path.rfind('/') + 1);
+  std::size_t dot = base.rfind('.');
+  if (dot == std::string_view::npos) return InputLanguage::C;
+  std::string_view extension = base.substr(dot + 1);
+  return is_one_of_folded(extension, {"inc", "asm", "a51", "s", "def"})
+             ? InputLanguage::ASSEMBLER
+             : InputLanguage::C;
+}
+
+bool print_import_help(std::FILE* out) {
+  return std::fputs(HELP_TEXT, out) != EOF;
+}
+
+bool print_import_version(std::FILE* out) {
+  return std::fputs("sfrimport (sfrtab) " SFRTAB_VERSION "\n", out) != EOF;
+}

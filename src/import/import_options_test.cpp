@@ -1,0 +1,100 @@
+#include "import_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the command line came to, or the usage error as written.
+std::string outcome_of(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "sfrimport");
+  arguments.push_back(nullptr);
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* err = open_memstream(&data, &size);
+  ImportOptions options;
+  bool parsed =
+      parse_import_options(static_cast<int>(arguments.size() - 1),
+                           const_cast<char**>(arguments.data()), options, err);
+  std::fclose(err);
+  std::string text(data, size);
+  std::free(data);
+  if (!parsed) return text;
+  EXPECT_EQ(text, "");
+  if (options.action == ImportOptions::HELP) return "help";
+  if (options.action == ImportOptions::VERSION) return "version";
+  text = options.language == InputLanguage::C           ? "c"
+         : options.language == InputLanguage::ASSEMBLER ? "asm"
+                                                        : "by-name";
+  if (options.strict) text += " strict";
+  if (options.output) text += std::string(" -o ") + options.output;
+  for (const std::string& folder : options.include_folders)
+    text += " -I " + folder;
+  for (const std::string& file : options.files) text += " " + file;
+  return text;
+}
+
+const std::string TRY = "Try 'sfrimport --help' for more information.\n";
+
+TEST(ImportOptions, CommandLines) {
+  const struct {
+    std::vector<const char*> arguments;
+    std::string outcome;
+  } cases[] = {
+      {{"a.h"}, "by-name a.h"},
+      {{"a.h", "-o", "out.def", "b.inc", "--strict"},
+       "by-name strict -o out.def a.h b.inc"},
+      {{"-oout.def", "-o", "last.def", "-"}, "by-name -o last.def -"},
+      {{"-I", "inc", "-Iother", "-I", "inc", "a.h"},
+       "by-name -I inc -I other -I inc a.h"},
+      {{"-x", "asm", "a.h"}, "asm a.h"},
+      {{"-xc", "-x", "c", "a.inc"}, "c a.inc"},
+      {{"--", "-o", "--strict"}, "by-name -o --strict"},
+      {{"--str", "a"}, "by-name strict a"},
+      {{"a", "--help", "--bogus"}, "help"},
+      {{"--version", "-o"}, "version"},
+      {{"--bogus", "--help"},
+       "sfrimport: unrecognized option '--bogus'\n" + TRY},
+      {{"-q", "a"}, "sfrimport: invalid option -- 'q'\n" + TRY},
+      {{"a", "-o"}, "sfrimport: option requires an argument -- 'o'\n" + TRY},
+      {{"a", "-I"}, "sfrimport: option requires an argument -- 'I'\n" + TRY},
+      {{"--strict=yes", "a"},
+       "sfrimport: option '--strict' doesn't allow an argument\n" + TRY},
+      {{"-x", "C", "a"},
+       "sfrimport: invalid language 'C' for -x (c or asm)\n" + TRY},
+      {{}, "sfrimport: missing file operand\n" + TRY},
+      {{"--strict", "-o", "x"}, "sfrimport: missing file operand\n" + TRY},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const char* argument : c.arguments) shown += std::string(argument) + " ";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(outcome_of(c.arguments), c.outcome);
+  }
+}
+
+TEST(ImportOptions, LanguageFromTheFileName) {
+  const struct {
+    const char* path;
+    InputLanguage language;
+  } cases[] = {
+      {"-", InputLanguage::C},           {"reg.h", InputLanguage::C},
+      {"dir/reg.C", InputLanguage::C},   {"reg", InputLanguage::C},
+      {"reg.hpp", InputLanguage::C},     {"reg.inc", InputLanguage::ASSEMBLER},
+      {"x/REG.ASM", InputLanguage::ASSEMBLER},
+      {"reg.a51", InputLanguage::ASSEMBLER},
+      {"reg.s", InputLanguage::ASSEMBLER},
+      {"8052.def", InputLanguage::ASSEMBLER},
+      {"dir.inc/reg", InputLanguage::C}, {".inc", InputLanguage::ASSEMBLER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(language_of(c.path), c.language);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// What the readers of one import share: the messages, the registers found
+// so far, and the way to follow an #include, which the run supplies.
+#ifndef SFRTAB_IMPORT_IMPORT_SESSION_H
+#define SFRTAB_IMPORT_IMPORT_SESSION_H
+
+#include <functional>
+#include <string_view>
+
+#include "messages.h"
+#include "register_set.h"
+
+struct IncludeRequest {
+  std::string_view name;  // as written between the quotes or brackets
+  bool angle = false;     // <F> rather than "F"
+  SourceLocation where;   // the #include line
+};
+
+struct ImportSession {
+  Messages messages;
+  RegisterSet registers;
+  // Reads the included file in place; without it includes are not followed.
+  std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
+  // Set when an input could not be read: every reader stops at once.
+  bool failed = false;
+};
+
+#endif

@@ -1,0 +1,87 @@
+#include "numbers.h"
+
+namespace {
+
+int digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 99;
+}
+
+// Every character of digits a digit of radix, at least one.
+bool parse_digits(std::string_view digits, unsigned radix,
+                  std::uint64_t& value) {
+  if (digits.empty()) return false;
+  value = 0;
+  for (char c : digits) {
+    int digit = digit_value(c);
+    if (digit >= static_cast<int>(radix)) return false;
+    if (value > (SATURATED_VALUE - static_cast<unsigned>(digit)) / radix)
+      value = SATURATED_VALUE;
+    else
+      value = value * radix + static_cast<unsigned>(digit);
+  }
+  return true;
+}
+
+// u or U, l or L, ll or LL, and a u with either length before or after it.
+bool is_integer_suffix(std::string_view suffix) {
+  constexpr std::string_view FORMS[] = {"",   "u",  "l",   "ll",
+                                        "ul", "lu", "ull", "llu"};
+  if (suffix.size() > 3 || suffix.find("lL") != std::string_view::npos ||
+      suffix.find("Ll") != std::string_view::npos)
+    return false;
+  char lower[3];
+  for (std::size_t i = 0; i < suffix.size(); ++i)
+    lower[i] = suffix[i] >= 'A' && suffix[i] <= 'Z'
+                   ? static_cast<char>(suffix[i] - 'A' + 'a')
+                   : suffix[i];
+  std::string_view folded(lower, suffix.size());
+  for (std::string_view form : FORMS)
+    if (folded == form) return true;
+  return false;
+}
+
+}  // namespace
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > SATURATED_VALUE - b ? SATURATED_VALUE : a + b;
+}
+
+bool parse_c_integer(std::string_view word, std::uint64_t& value) {
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  unsigned radix = 10;
+  std::size_t start = 0;
+  if (word.size() > 1 && word[0] == '0') {
+    char x = word[1];
+    radix = x == 'x' || x == 'X' ? 16 : x == 'b' || x == 'B' ? 2 : 8;
+    start = radix == 8 ? 1 : 2;
+  }
+  std::size_t end = start;
+  while (end < word.size() && digit_value(word[end]) < static_cast<int>(radix))
+    ++end;
+  if (!is_integer_suffix(word.substr(end))) return false;
+  // A lone "0" is octal with no digit after the prefix.
+  if (radix == 8 && end == start) {
+    value = 0;
+    return true;
+  }
+  return parse_digits(word.substr(start, end - start), radix, value);
+}
+
+bool parse_asm_number(std::string_view word, std::uint64_t& value) {
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
+    return parse_digits(word.substr(2), 16, value);
+  unsigned radix = 10;
+  switch (word.back()) {
+    case 'H': case 'h': radix = 16; break;
+    case 'B': case 'b': case 'Y': case 'y': radix = 2; break;
+    case 'O': case 'o': case 'Q': case 'q': radix = 8; break;
+    case 'D': case 'd': case 'T': case 't': radix = 10; break;
+    default:
+      return parse_digits(word, 10, value);
+  }
+  return parse_digits(word.substr(0, word.size() - 1), radix, value);
+}

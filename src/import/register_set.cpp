@@ -1,0 +1,275 @@
+#include "register_set.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "deftext/definition_writer.h"
+#include "rules/definition_format.h"
+#include "rules/register_rules.h"
+
+namespace {
+
+constexpr std::size_t FIRST_SLOT_COUNT = 1024;
+// Smaller tables are left to small pages.
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// FNV-1a over the upper-case name, so that names equal after folding meet;
+// the high half folded in, so that the low bits, which pick the slot, depend
+// on every character.
+std::uint32_t hash_folded(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : name)
+    hash = (hash ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
+  return static_cast<std::uint32_t>(hash ^ (hash >> 29));
+}
+
+bool equal_folded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+// The slot that holds name, or the empty slot where it would go.
+std::size_t probe(const RegisterSet& set, std::string_view name,
+                  std::uint32_t hash) {
+  const std::size_t mask = set.slots.size() - 1;
+  std::size_t at = hash & mask;
+  for (;; at = (at + 1) & mask) {
+    const RegisterSet::Slot& slot = set.slots[at];
+    if (slot.entry == 0 ||
+        (slot.hash == hash &&
+         equal_folded(register_name(set.registers[slot.entry - 1]),
+                      name)))
+      return at;
+  }
+}
+
+// At most half the slots are taken, so every probe ends soon.
+void make_room(RegisterSet& set) {
+  if (set.slots.empty()) set.slots.resize(FIRST_SLOT_COUNT);
+  if (2 * (set.registers.size() + 1) <= set.slots.size()) return;
+  decltype(set.slots) old(2 * set.slots.size());
+  old.swap(set.slots);
+  const std::size_t mask = set.slots.size() - 1;
+  for (const RegisterSet::Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t at = slot.hash & mask;
+    while (set.slots[at].entry != 0) at = (at + 1) & mask;
+    set.slots[at] = slot;
+  }
+}
+
+const ImportedRegister* find_folded(const RegisterSet& set,
+                                    std::string_view name) {
+  if (set.slots.empty()) return nullptr;
+  std::uint32_t entry = set.slots[probe(set, name, hash_folded(name))].entry;
+  return entry ? &set.registers[entry - 1] : nullptr;
+}
+
+const char* kind_words(std::uint8_t kind) {
+  return kind == KIND_SFR ? "an SFR" : "an SFR bit";
+}
+
+// Why a declaration of a name already kept is left out; empty for a plain
+// repeat, which needs no warning.
+std::string collision(const Messages& messages, const ImportedRegister& first,
+                      const Declaration& declaration, bool& warned) {
+  std::string_view first_name = register_name(first);
+  std::string before = place_text(messages, first.where);
+  warned = true;
+  if (first_name != declaration.name)
+    return joined({"the same name as '", shown_text(first_name), "' (",
+                   before, ") in upper case"});
+  if (first.kind != declaration.kind)
+    return joined({"declared before at ", before, " as ",
+                   kind_words(first.kind)});
+  if (first.address != declaration.address)
+    return joined({"declared before at ", before, " with address ",
+                   hex_text(first.address), ", here ",
+                   hex_text(declaration.address)});
+  warned = false;
+  return "declared before at " + before;
+}
+
+void note_left_out(RegisterSet& set, std::string_view name, std::string reason,
+                   SourceLocation where) {
+  set.left_out.push_back({shown_text(name), std::move(reason), where});
+}
+
+void warn_left_out(RegisterSet& set, Messages& messages, std::string_view name,
+                   const std::string& reason, SourceLocation where,
+                   const char* hint = nullptr) {
+  warn_at(messages, where, "'%s' left out: %s%s%s", shown_text(name).c_str(),
+          reason.c_str(), hint ? "; " : "", hint ? hint : "");
+  note_left_out(set, name, reason, where);
+}
+
+constexpr std::size_t NAME_BLOCK_SIZE = 1 << 16;
+static_assert(MAX_LINE_LENGTH < NAME_BLOCK_SIZE && MAX_LINE_LENGTH <= UINT8_MAX,
+              "a definable name fits a block, and its size a byte");
+
+const char* store_name(RegisterSet& set, std::string_view name) {
+  if (set.name_blocks.empty() ||
+      set.name_block_used + name.size() > NAME_BLOCK_SIZE) {
+    set.name_blocks.emplace_back(new char[NAME_BLOCK_SIZE]);
+    set.name_block_used = 0;
+  }
+  char* stored = set.name_blocks.back().get() + set.name_block_used;
+  std::memcpy(stored, name.data(), name.size());
+  set.name_block_used += name.size();
+  return stored;
+}
+
+void keep(RegisterSet& set, const Declaration& declaration,
+          std::size_t slot, std::uint32_t hash) {
+  set.registers.push_back({store_name(set, declaration.name),
+                           declaration.where,
+                           static_cast<std::uint8_t>(declaration.name.size()),
+                           declaration.kind,
+                           static_cast<std::uint8_t>(declaration.address)});
+  set.slots[slot] = {hash, static_cast<std::uint32_t>(set.registers.size())};
+}
+
+}  // namespace
+
+void* allocate_index_memory(std::size_t bytes) {
+  bool huge = bytes >= HUGE_PAGE_BYTES;
+  void* memory = nullptr;
+  if (posix_memalign(&memory, huge ? HUGE_PAGE_BYTES : alignof(std::max_align_t),
+                     bytes) != 0)
+    throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  if (huge)
+    madvise(memory, bytes & ~(HUGE_PAGE_BYTES - 1), MADV_HUGEPAGE);  // advice only
+#endif
+  return memory;
+}
+
+void release_index_memory(void* memory) { std::free(memory); }
+
+std::string upper_case(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = upper(c);
+  return folded;
+}
+
+void offer_register(RegisterSet& set, Messages& messages,
+                    const Declaration& declaration) {
+  ++set.declarations;
+  std::string folded = upper_case(declaration.name);
+  if (find_predefined(folded)) {
+    note_left_out(set, declaration.name, "predefined by sfrtab",
+                  declaration.where);
+    return;
+  }
+  auto address = static_cast<unsigned>(
+      std::min<std::uint64_t>(declaration.address, UINT_MAX));
+  if (const char* refusal =
+          definition_refusal(folded, declaration.kind, address)) {
+    std::string reason = refusal;
+    if (is_valid_register_name(folded) &&
+        folded.size() <= longest_definable_name(declaration.kind))
+      reason += joined({" (", hex_text(declaration.address), ")"});
+    warn_left_out(set, messages, declaration.name, reason, declaration.where);
+    return;
+  }
+  make_room(set);
+  const std::uint32_t hash = hash_folded(declaration.name);
+  const std::size_t slot = probe(set, declaration.name, hash);
+  if (std::uint32_t entry = set.slots[slot].entry) {
+    const ImportedRegister* first = &set.registers[entry - 1];
+    bool warned = false;
+    std::string reason = collision(messages, *first, declaration, warned);
+    if (warned)
+      warn_left_out(set, messages, declaration.name, reason, declaration.where);
+    else
+      note_left_out(set, declaration.name, std::move(reason),
+                    declaration.where);
+    return;
+  }
+  keep(set, declaration, slot, hash);
+}
+
+void leave_out(RegisterSet& set, std::string_view name, std::string reason,
+               SourceLocation where) {
+  ++set.declarations;
+  note_left_out(set, name, std::move(reason), where);
+}
+
+void leave_out_with_warning(RegisterSet& set, Messages& messages,
+                            std::string_view name, const std::string& reason,
+                            SourceLocation where, const char* hint) {
+  ++set.declarations;
+  warn_left_out(set, messages, name, reason, where, hint);
+}
+
+void offer_bit_of_sfr(RegisterSet& set, Messages& messages,
+                      std::string_view name, std::uint64_t sfr_address,
+                      std::uint64_t bit_number, SourceLocation where) {
+  auto address = static_cast<unsigned>(
+      std::min<std::uint64_t>(sfr_address, UINT_MAX));
+  if (bit_number > BIT_NUMBER_MASK)
+    leave_out_with_warning(
+        set, messages, name,
+        joined({"bit number ", std::to_string(bit_number), " is not 0 to 7"}),
+        where);
+  else if (!is_sfr_address(address))
+    leave_out_with_warning(set, messages, name,
+                           "the SFR of the bit is not at an SFR address (" +
+                               hex_text(sfr_address) + ")",
+                           where);
+  else if (!is_bit_addressable(address))
+    leave_out_with_warning(
+        set, messages, name,
+        joined({"the SFR at ", hex_text(sfr_address), " is not bit-addressable"}),
+        where);
+  else
+    offer_register(set, messages,
+                   {name, KIND_SFRBIT, address + bit_number, where});
+}
+
+bool owner_sfr_address(RegisterSet& set, Messages& messages,
+                       std::string_view name, std::string_view owner,
+                       SourceLocation where, unsigned& address,
+                       const char* hint) {
+  bool is_register;
+  if (find_sfr_address(set, owner, address, is_register)) return true;
+  std::string owner_name = joined({"'", shown_text(owner), "'"});
+  if (is_register)
+    leave_out_with_warning(set, messages, name, owner_name + " is not an SFR",
+                           where);
+  else
+    leave_out_with_warning(set, messages, name,
+                           owner_name + " is no SFR declared before", where,
+                           hint);
+  return false;
+}
+
+std::string_view register_name(const ImportedRegister& record) {
+  return std::string_view(record.name, record.name_size);
+}
+
+bool find_sfr_address(const RegisterSet& set, std::string_view name,
+                      unsigned& address, bool& is_register) {
+  is_register = false;
+  if (const ImportedRegister* kept = find_folded(set, name)) {
+    is_register = true;
+    address = kept->address;
+    return kept->kind == KIND_SFR;
+  }
+  const RegisterRecord* predefined = find_predefined(upper_case(name));
+  if (!predefined) return false;
+  is_register = true;
+  address = predefined->value;
+  return predefined->kind == KIND_SFR;
+}

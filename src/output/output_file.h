@@ -1,0 +1,43 @@
+// A program's output file, replaced atomically.
+//
+// When the target is a regular file, or does not exist yet, the file is
+// written under a temporary name in the same directory and renamed over the
+// target only once it is complete and closed: a failed or interrupted run
+// leaves the old file (or none) in place, never a truncated one.  A symbolic
+// link is followed, so the file it points to is replaced and the link stays.
+// A replaced file keeps its permission bits; a new one gets 0666 less the
+// umask, as a plain create would.  Targets that are not regular files
+// (devices, FIFOs) are written in place, and so is a target whose directory
+// takes no temporary file.
+//
+// Nothing here reports: each failure is answered, with errno set, and the
+// program words it.  An interrupt that makes a blocked open, flush or close
+// fail is the interrupt's, though, not the file's: abort_if_interrupted ends
+// the run before such a failure would be answered.
+#ifndef SFRTAB_OUTPUT_OUTPUT_FILE_H
+#define SFRTAB_OUTPUT_OUTPUT_FILE_H
+
+#include <cstdio>
+
+// Opens the output for writing in binary mode; answers null with errno set
+// when it cannot be opened.  Until commit_output, an exit of the process
+// removes the temporary file, and so do the ending signals once
+// arm_interrupt_handling has set them up.
+std::FILE* open_output(const char* name);
+
+enum class CommitFailure {
+  NONE,
+  WRITE,    // the flush or the close failed
+  REPLACE,  // the rename over replaced_path() failed
+};
+
+// Flushes and closes the output and, for an atomic replace, renames it over
+// the target.  The stream is closed in every case.  On failure errno tells
+// why, and a temporary is left for the exit to remove.
+CommitFailure commit_output();
+
+// The file the temporary replaces, with links resolved; empty when the
+// output is written in place.
+const char* replaced_path();
+
+#endif

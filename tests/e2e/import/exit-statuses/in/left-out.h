@@ -1,0 +1,2 @@
+SFR(SP, 0x81);
+SFR(LOW, 0x10);

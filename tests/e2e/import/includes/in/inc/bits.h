@@ -1,0 +1,2 @@
+#include "../main.h"
+__sfr __at 0x98 SCON;

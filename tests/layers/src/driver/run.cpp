@@ -1,0 +1,1 @@
+#include "reader/definition_reader.h"

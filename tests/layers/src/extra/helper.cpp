@@ -1,0 +1,1 @@
+#include "report/diagnostics.h"

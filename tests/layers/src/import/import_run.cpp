@@ -1,0 +1,2 @@
+#include "dump/listing.h"
+#include "table/register_table.h"

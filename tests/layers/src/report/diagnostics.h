@@ -1,0 +1,2 @@
+#include "rules/register_rules.h"  // up
+#include <cstdio>

@@ -17,42 +17,18 @@
 #include "diff.h"
 #include "dump_options.h"
 #include "header.h"
+#include "input/whole_file.h"
 #include "listing.h"
 #include "regfile/regfile_reader.h"
 
 namespace {
 
-// For a file that is not a regular one, whose size is not known beforehand.
-constexpr std::size_t FIRST_READ_SIZE = 65536;
-
-bool read_whole(int fd, std::vector<std::uint8_t>& bytes) {
-  struct stat status;
-  if (fstat(fd, &status) != 0) return false;
-  // One byte more than the size: a regular file is read in one call, and the
-  // next call sees its end.
-  bytes.resize(S_ISREG(status.st_mode)
-                   ? static_cast<std::size_t>(status.st_size) + 1
-                   : FIRST_READ_SIZE);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(2 * bytes.size());
-    ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got == 0) break;
-    if (got > 0)
-      filled += static_cast<std::size_t>(got);
-    else if (errno != EINTR)
-      return false;
-  }
-  bytes.resize(filled);
-  return true;
-}
-
 // Reads the whole file at path into bytes.  Answers false with errno set
 // when it cannot be opened or read.
-bool load_file(const char* path, std::vector<std::uint8_t>& bytes) {
+bool load_file(const char* path, WholeFile& bytes) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool loaded = read_whole(fd, bytes);
+  bool loaded = read_whole_file(fd, bytes);
   int error = errno;
   close(fd);  // read only: nothing is lost when closing fails
   errno = error;
@@ -78,7 +54,7 @@ struct DumpRun {
   std::FILE* err;
   bool shown_any = false;
   bool found = false;               // --check found a suspect register
-  std::vector<std::uint8_t> bytes;  // reused from file to file
+  WholeFile bytes;  // the file being shown
   RegfileContents contents;
 };
 
@@ -107,11 +83,11 @@ bool check_for_mode(DumpMode mode, const RegfileContents& contents,
 
 // Answers what is wrong with the file, or an empty text when it can be shown.
 std::string check_file(const char* path, DumpMode mode,
-                       std::vector<std::uint8_t>& bytes,
+                       WholeFile& bytes,
                        RegfileContents& contents) {
   if (!load_file(path, bytes)) return std::strerror(errno);
   RegfileProblem problem;
-  if (parse_register_file(bytes, contents, problem) &&
+  if (parse_register_file(bytes.data(), contents, problem) &&
       check_for_mode(mode, contents, problem))
     return "";
   return "offset " + std::to_string(problem.offset) + ": " + problem.what;
@@ -202,7 +178,7 @@ int run_files(const DumpOptions& options, std::FILE* out, std::FILE* err) {
 
 // Both files are read and checked before a line of the comparison is shown.
 int run_diff(const DumpOptions& options, std::FILE* out, std::FILE* err) {
-  std::vector<std::uint8_t> bytes[2];
+  WholeFile bytes[2];
   RegfileContents contents[2];
   bool valid = true;
   for (int i = 0; i < 2; ++i) {

@@ -62,7 +62,7 @@ void read_opened(ImportRun& run, OpenedFile& file, const std::string& path,
               shown_text(path, SHOWN_PATH_MAX).c_str());
       return;
     }
-  SourceBuffer buffer;
+  WholeFile buffer;
   if (!read_opened_file(file, buffer)) return fail_on(run, path);
   run.open_inputs.push_back({path, file.identity, false});
   read_text(run, buffer.text(), path, language);
@@ -71,7 +71,7 @@ void read_opened(ImportRun& run, OpenedFile& file, const std::string& path,
 }
 
 void read_standard_input_once(ImportRun& run, InputLanguage language) {
-  SourceBuffer buffer;
+  WholeFile buffer;
   if (!read_standard_input(buffer)) return fail_on(run, "-");
   run.open_inputs.push_back({"", {}, true});
   read_text(run, buffer.text(), STANDARD_INPUT_NAME, language);

@@ -5,9 +5,10 @@
 
 #include <sys/types.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "input/whole_file.h"
 
 struct FileIdentity {
   dev_t device = 0;
@@ -15,13 +16,6 @@ struct FileIdentity {
   auto operator<=>(const FileIdentity&) const = default;
 };
 
-// The bytes of a file.  Not a std::string: that would fill the whole size
-// with zeros before the read fills it again.
-struct SourceBuffer {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-  std::string_view text() const { return {bytes.get(), size}; }
-};
 
 struct OpenedFile {
   int fd = -1;
@@ -33,12 +27,12 @@ bool open_source_file(const std::string& path, OpenedFile& file);
 
 // Reads the opened file to its end and closes it.  Answers false with
 // errno set when reading fails.
-bool read_opened_file(OpenedFile& file, SourceBuffer& buffer);
+bool read_opened_file(OpenedFile& file, WholeFile& buffer);
 
 void close_opened_file(OpenedFile& file);
 
 // Reads standard input to its end; answers false with errno set on failure.
-bool read_standard_input(SourceBuffer& buffer);
+bool read_standard_input(WholeFile& buffer);
 
 // The folder part of path with its slash, "" for a bare file name.
 std::string folder_of(std::string_view path);

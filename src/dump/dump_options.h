@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "slips/slip_rules.h"
+
 enum class DumpMode {
   ROWS,
   MAP,
@@ -21,16 +23,18 @@ struct DumpOptions {
   Action action = DUMP;
   DumpMode mode = DumpMode::ROWS;
   std::vector<const char*> files;
+  SlipSwitches slips;  // -W..., --notes: what --check reports
 };
 
 // Exit status of a usage error.
 constexpr int USAGE_STATUS = 2;
 
 // Reads the arguments after the program's name, options and files in any
-// order, as GNU programs do: "--help" or "--version" ends the reading where
+// order, as GNU programs do; -WRULE, -Wno-RULE, -Werror and --notes
+// belong to --check alone: "--help" or "--version" ends the reading where
 // it stands, "--" makes every later argument a file, "-" is a file.  Answers
 // false after writing the usage error to err: an unknown option, two options
-// that choose different modes, or too few or too many files for the mode.
+// that choose different modes, a warning option without --check, or too few or too many files for the mode.
 bool parse_dump_options(int argc, char** argv, DumpOptions& options,
                         std::FILE* err);
 

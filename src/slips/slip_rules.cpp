@@ -1,0 +1,524 @@
+#include "slip_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+
+#include "deftext/definition_writer.h"
+#include "rules/register_rules.h"
+
+namespace {
+
+constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
+    "bit-without-sfr",  "pin-name",     "core-map",  "numbered-siblings",
+    "bit-in-other-sfr", "port-shared", "name-clash",
+};
+
+struct CoreRegister {
+  const char* name;
+  std::uint8_t kind;
+  std::uint8_t address;
+};
+
+// The registers every 8051 has where the first one had them, and the timer 2
+// of the 8052, which its derivatives keep at these addresses.  The pins of
+// P3's second functions (RXD, INT0, ...) are left out: derivatives move
+// them to other ports.
+constexpr CoreRegister CORE_MAP[] = {
+    {"P0", KIND_SFR, 0x80},     {"SP", KIND_SFR, 0x81},
+    {"DPL", KIND_SFR, 0x82},    {"DPH", KIND_SFR, 0x83},
+    {"PCON", KIND_SFR, 0x87},   {"TCON", KIND_SFR, 0x88},
+    {"TMOD", KIND_SFR, 0x89},   {"TL0", KIND_SFR, 0x8A},
+    {"TL1", KIND_SFR, 0x8B},    {"TH0", KIND_SFR, 0x8C},
+    {"TH1", KIND_SFR, 0x8D},    {"P1", KIND_SFR, 0x90},
+    {"SCON", KIND_SFR, 0x98},   {"SBUF", KIND_SFR, 0x99},
+    {"P2", KIND_SFR, 0xA0},     {"IE", KIND_SFR, 0xA8},
+    {"P3", KIND_SFR, 0xB0},     {"IP", KIND_SFR, 0xB8},
+    {"PSW", KIND_SFR, 0xD0},    {"ACC", KIND_SFR, 0xE0},
+    {"B", KIND_SFR, 0xF0},      {"T2CON", KIND_SFR, 0xC8},
+    {"RCAP2L", KIND_SFR, 0xCA}, {"RCAP2H", KIND_SFR, 0xCB},
+    {"TL2", KIND_SFR, 0xCC},    {"TH2", KIND_SFR, 0xCD},
+    {"IT0", KIND_SFRBIT, 0x88}, {"IE0", KIND_SFRBIT, 0x89},
+    {"IT1", KIND_SFRBIT, 0x8A}, {"IE1", KIND_SFRBIT, 0x8B},
+    {"TR0", KIND_SFRBIT, 0x8C}, {"TF0", KIND_SFRBIT, 0x8D},
+    {"TR1", KIND_SFRBIT, 0x8E}, {"TF1", KIND_SFRBIT, 0x8F},
+    {"RI", KIND_SFRBIT, 0x98},  {"TI", KIND_SFRBIT, 0x99},
+    {"RB8", KIND_SFRBIT, 0x9A}, {"TB8", KIND_SFRBIT, 0x9B},
+    {"REN", KIND_SFRBIT, 0x9C}, {"SM2", KIND_SFRBIT, 0x9D},
+    {"SM1", KIND_SFRBIT, 0x9E}, {"SM0", KIND_SFRBIT, 0x9F},
+    {"EX0", KIND_SFRBIT, 0xA8}, {"ET0", KIND_SFRBIT, 0xA9},
+    {"EX1", KIND_SFRBIT, 0xAA}, {"ET1", KIND_SFRBIT, 0xAB},
+    {"ES", KIND_SFRBIT, 0xAC},  {"EA", KIND_SFRBIT, 0xAF},
+    {"PX0", KIND_SFRBIT, 0xB8}, {"PT0", KIND_SFRBIT, 0xB9},
+    {"PX1", KIND_SFRBIT, 0xBA}, {"PT1", KIND_SFRBIT, 0xBB},
+    {"PS", KIND_SFRBIT, 0xBC},  {"P", KIND_SFRBIT, 0xD0},
+    {"OV", KIND_SFRBIT, 0xD2},  {"RS0", KIND_SFRBIT, 0xD3},
+    {"RS1", KIND_SFRBIT, 0xD4}, {"F0", KIND_SFRBIT, 0xD5},
+    {"AC", KIND_SFRBIT, 0xD6},  {"CY", KIND_SFRBIT, 0xD7},
+};
+
+const CoreRegister* find_core(std::string_view name) {
+  for (const CoreRegister& core : CORE_MAP)
+    if (name == core.name) return &core;
+  return nullptr;
+}
+
+std::string hex_of(unsigned value) {
+  std::string text;
+  append_assembler_hex(text, value);
+  return text;
+}
+
+std::string kind_words(std::uint8_t kind) {
+  return kind == KIND_SFR ? "an SFR" : "an SFR bit";
+}
+
+// What the rules look at, built once from the input.
+struct SlipContext {
+  const SlipInput& input;
+  const SlipSwitches& switches;
+  SlipReport& report;
+  // Every SFR and every bit by name, the first of a name; by address.
+  std::map<std::string_view, const SlipRegister*> by_name;
+  std::multimap<unsigned, const SlipRegister*> sfrs_at;
+  std::multimap<unsigned, const SlipRegister*> bits_at;  // by bit address
+  const SlipRegister* paging = nullptr;  // the SFR page register, if any
+};
+
+void add_finding(SlipContext& context, SlipRule rule, std::string_view name,
+                 std::uint32_t origin, std::string text) {
+  if (context.switches.is_on(rule))
+    context.report.findings.push_back({rule, name, origin, std::move(text)});
+}
+
+void add_finding(SlipContext& context, SlipRule rule,
+                 const SlipRegister& record, std::string text) {
+  add_finding(context, rule, record.name, record.origin, std::move(text));
+}
+
+// A part that pages its SFRs has a register that picks the page.  An
+// external memory page (XPAGE, MPAGE) does not count.
+bool is_page_register(std::string_view name) {
+  return name == "SFRPAGE" || name == "SFRPG" ||
+         (name.size() > 5 && name.ends_with("_PAGE") && name != "_XPAGE");
+}
+
+SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
+                         SlipReport& report) {
+  SlipContext context{input, switches, report, {}, {}, {}, nullptr};
+  for (const SlipRegister& record : input.registers) {
+    context.by_name.emplace(record.name, &record);
+    if (record.kind == KIND_SFR) {
+      context.sfrs_at.emplace(record.address, &record);
+      if (!context.paging && is_page_register(record.name))
+        context.paging = &record;
+    } else {
+      context.bits_at.emplace(record.address, &record);
+    }
+  }
+  return context;
+}
+
+const SlipRegister* find_register(const SlipContext& context,
+                                  std::string_view name) {
+  auto it = context.by_name.find(name);
+  return it == context.by_name.end() ? nullptr : it->second;
+}
+
+const SlipRegister* first_sfr_at(const SlipContext& context,
+                                 unsigned address) {
+  auto it = context.sfrs_at.find(address);
+  return it == context.sfrs_at.end() ? nullptr : it->second;
+}
+
+// --- bit-without-sfr, pin-name -----------------------------------------------
+
+void check_bit_has_sfr(SlipContext& context, const SlipRegister& bit) {
+  unsigned byte = bit_byte(bit.address);
+  if (first_sfr_at(context, byte)) return;
+  add_finding(context, SlipRule::BIT_WITHOUT_SFR, bit,
+              "bit " + hex_of(bit.address) + " is in byte " + hex_of(byte) +
+                  ", which has no SFR");
+}
+
+// A name such as P1_7: an SFR's name, '_' and a bit number.
+void check_pin_name(SlipContext& context, const SlipRegister& bit) {
+  std::string_view name = bit.name;
+  if (name.size() < 3 || name[name.size() - 2] != '_') return;
+  char digit = name.back();
+  if (digit < '0' || digit > static_cast<char>('0' + BIT_NUMBER_MASK)) return;
+  const SlipRegister* sfr = find_register(context, name.substr(0, name.size() - 2));
+  if (!sfr || sfr->kind != KIND_SFR) return;
+  unsigned number = static_cast<unsigned>(digit - '0');
+  std::string like = "named like bit " + std::to_string(number) + " of " +
+                     std::string(sfr->name);
+  if (!is_bit_addressable(sfr->address))
+    add_finding(context, SlipRule::PIN_NAME, bit,
+                like + ", but " + std::string(sfr->name) + " (" +
+                    hex_of(sfr->address) + ") is not bit-addressable");
+  else if (bit.address != sfr->address + number)
+    add_finding(context, SlipRule::PIN_NAME, bit,
+                "at " + hex_of(bit.address) + ", but " + like + ", which is " +
+                    hex_of(sfr->address + number));
+}
+
+// --- core-map ----------------------------------------------------------------
+
+std::string core_text(const CoreRegister& core) {
+  return std::string("the 8051's ") + core.name + " is " +
+         kind_words(core.kind) + " at " + hex_of(core.address);
+}
+
+void check_core(SlipContext& context, const SlipRegister& record) {
+  const CoreRegister* core = find_core(record.name);
+  if (!core) return;
+  if (core->kind != record.kind)
+    add_finding(context, SlipRule::CORE_MAP, record,
+                kind_words(record.kind) + " at " + hex_of(record.address) +
+                    ", but " + core_text(*core));
+  else if (core->address != record.address)
+    add_finding(context, SlipRule::CORE_MAP, record,
+                "at " + hex_of(record.address) + ", but " + core_text(*core));
+}
+
+// #define EA IEN0_7 gives a core name to a register: it must be the right one.
+void check_core_alias(SlipContext& context, const SlipAlias& alias,
+                      const SlipRegister& target) {
+  const CoreRegister* core = find_core(alias.name);
+  if (!core || find_register(context, alias.name)) return;
+  if (core->kind == target.kind && core->address == target.address) return;
+  add_finding(context, SlipRule::CORE_MAP, alias.name, alias.origin,
+              "made another name of " + std::string(target.name) + " (" +
+                  hex_of(target.address) + "), but " + core_text(*core));
+}
+
+// --- numbered-siblings -------------------------------------------------------
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Whether the digit at is one of three or more in a row: the number of a
+// part (CFG841, CFG842 of two parts that one header serves), not of a
+// peripheral.
+bool in_part_number(std::string_view name, std::size_t at) {
+  std::size_t first = at, end = at;
+  while (first > 0 && is_digit(name[first - 1])) --first;
+  while (end < name.size() && is_digit(name[end])) ++end;
+  return end - first >= 3;
+}
+
+// SCON0 and SCON1, TMR2CN and TMR3CN, PCA0CPLA and PCA0CPLB: names that
+// differ in one digit, or in a last letter.
+bool is_pin_like(std::string_view name) {
+  return name.size() >= 2 && name[name.size() - 2] == '_' &&
+         is_digit(name.back());
+}
+
+// Pins of two ports at one address are pin-name's to report.
+bool are_numbered_siblings(std::string_view a, std::string_view b) {
+  if (a.size() != b.size() || a.size() < 2 || is_pin_like(a)) return false;
+  std::size_t differ = a.size();
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (differ != a.size()) return false;
+    differ = i;
+  }
+  if (differ == a.size()) return false;
+  if (is_digit(a[differ]) && is_digit(b[differ]))
+    return !in_part_number(a, differ);
+  return differ == a.size() - 1 && differ > 1 && is_letter(a[differ]) &&
+         is_letter(b[differ]);
+}
+
+bool is_later(const SlipRegister& a, const SlipRegister& b) {
+  return a.origin != b.origin ? a.origin > b.origin : a.name > b.name;
+}
+
+void check_siblings_at(SlipContext& context,
+                       const std::multimap<unsigned, const SlipRegister*>& at) {
+  for (auto first = at.begin(); first != at.end();) {
+    auto end = at.upper_bound(first->first);
+    for (auto a = first; a != end; ++a)
+      for (auto b = std::next(a); b != end; ++b) {
+        if (!are_numbered_siblings(a->second->name, b->second->name)) continue;
+        const SlipRegister& later =
+            is_later(*a->second, *b->second) ? *a->second : *b->second;
+        const SlipRegister& earlier =
+            &later == a->second ? *b->second : *a->second;
+        add_finding(context, SlipRule::NUMBERED_SIBLINGS, later,
+                    "at " + hex_of(later.address) + ", which " +
+                        std::string(earlier.name) +
+                        " has already: numbered registers have addresses of "
+                        "their own");
+      }
+    first = end;
+  }
+}
+
+// --- port-shared -------------------------------------------------------------
+
+// P0 to P9 and P10 on.
+bool is_port_name(std::string_view name) {
+  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
+         std::all_of(name.begin() + 1, name.end(), is_digit);
+}
+
+// A bit at the port's byte that is not named as one of its pins: P1_0, P10.
+const SlipRegister* foreign_bit(const SlipContext& context,
+                                const SlipRegister& port) {
+  for (unsigned bit = port.address; bit < port.address + 8u; ++bit) {
+    auto range = context.bits_at.equal_range(bit);
+    for (auto it = range.first; it != range.second; ++it)
+      if (!it->second->name.starts_with(port.name)) return it->second;
+  }
+  return nullptr;
+}
+
+void check_port_shared(SlipContext& context, const SlipRegister& port) {
+  if (context.paging || !is_port_name(port.name) ||
+      !is_bit_addressable(port.address))
+    return;
+  auto range = context.sfrs_at.equal_range(port.address);
+  for (auto it = range.first; it != range.second; ++it) {
+    const SlipRegister& other = *it->second;
+    // Another port's name, or a register of this port (DIR5 of P5), mapped
+    // into its byte on purpose.
+    if (&other == &port || other.name[0] == 'P' ||
+        other.name.ends_with(port.name.substr(1)))
+      continue;
+    const SlipRegister* bit = foreign_bit(context, port);
+    if (!bit) return;
+    add_finding(context, SlipRule::PORT_SHARED, port,
+                "port at " + hex_of(port.address) + ", the byte of " +
+                    std::string(other.name) + ", which has bits of its own (" +
+                    std::string(bit->name) + ")");
+    return;
+  }
+}
+
+// --- bit-in-other-sfr --------------------------------------------------------
+
+// The bits declared right after an SFR, before anything else.
+struct BitBlock {
+  const SlipRegister* owner = nullptr;
+  std::vector<const SlipRegister*> bits;
+};
+
+void judge_block(SlipContext& context, const BitBlock& block) {
+  if (!block.owner || block.bits.empty() ||
+      !is_bit_addressable(block.owner->address))
+    return;
+  std::size_t at_owner = 0;
+  unsigned first_byte = bit_byte(block.bits.front()->address);
+  bool one_byte = true;
+  for (const SlipRegister* bit : block.bits) {
+    at_owner += bit_byte(bit->address) == block.owner->address;
+    one_byte = one_byte && bit_byte(bit->address) == first_byte;
+  }
+  // A block is the owner's when most of it is there, or when all of it is
+  // in one other byte: a whole set of bits given the wrong byte.
+  if (2 * at_owner <= block.bits.size() && !(one_byte && at_owner == 0))
+    return;
+  for (const SlipRegister* bit : block.bits) {
+    unsigned byte = bit_byte(bit->address);
+    if (byte == block.owner->address) continue;
+    const SlipRegister* there = first_sfr_at(context, byte);
+    add_finding(context, SlipRule::BIT_IN_OTHER_SFR, *bit,
+                "declared with " + std::string(block.owner->name) + " (" +
+                    hex_of(block.owner->address) + "), but at " +
+                    hex_of(bit->address) + ", a bit of " +
+                    (there ? std::string(there->name) : hex_of(byte)));
+  }
+}
+
+void check_blocks(SlipContext& context) {
+  BitBlock block;
+  for (const SlipRegister& record : context.input.registers) {
+    if (record.after_gap || record.kind == KIND_SFR) {
+      judge_block(context, block);
+      block = BitBlock{};
+    }
+    if (record.kind == KIND_SFR)
+      block.owner = &record;
+    else if (block.owner)
+      block.bits.push_back(&record);
+  }
+  judge_block(context, block);
+}
+
+// --- name-clash --------------------------------------------------------------
+
+std::string register_words(const SlipRegister& record) {
+  return kind_words(record.kind) + " at " + hex_of(record.address);
+}
+
+void check_alias(SlipContext& context, const SlipAlias& alias) {
+  const SlipRegister* target = find_register(context, alias.target);
+  if (!target) return;
+  check_core_alias(context, alias, *target);
+  const SlipRegister* named = find_register(context, alias.name);
+  if (!named || named == target ||
+      (named->kind == target->kind && named->address == target->address))
+    return;
+  add_finding(context, SlipRule::NAME_CLASH, alias.name, alias.origin,
+              "#define makes " + std::string(alias.name) + " another name of " +
+                  std::string(target->name) + " (" + register_words(*target) +
+                  "), but " + std::string(alias.name) + " is also " +
+                  register_words(*named));
+}
+
+// What sfrtab's predefined name stands for, in a warning.
+std::string predefined_words(const RegisterRecord& predefined) {
+  std::string_view name = predefined.name;
+  if (name == "A") return "the accumulator";
+  if (name == "C") return "the carry flag";
+  if (name == "DPTR") return "the data pointer";
+  if (name == "PC") return "the program counter";
+  if (predefined.kind == KIND_BANK) return "a bank register";
+  if (predefined.kind == KIND_SFR)
+    return "the SFR at " + hex_of(predefined.value);
+  return "a pointer of its own";
+}
+
+// ACC is also A, CY also C; a predefined SFR declared where it is.
+bool is_same_register(const RegisterRecord& predefined,
+                      const SlipLeftOut& left) {
+  std::string_view name = predefined.name;
+  if (name == "A") return left.kind == KIND_SFR && left.address == 0xE0;
+  if (name == "C") return left.kind == KIND_SFRBIT && left.address == 0xD7;
+  return predefined.kind == left.kind && predefined.value == left.address;
+}
+
+void check_left_out(SlipContext& context, const SlipLeftOut& left) {
+  if (left.why == SlipLeftOut::EXTERNAL_DATA) {
+    const CoreRegister* core = find_core(left.name);
+    if (!core || core->kind != KIND_SFR) return;
+    add_finding(context, SlipRule::NAME_CLASH, left.name, left.origin,
+                "left out: in external data memory, but " + core_text(*core));
+    return;
+  }
+  const RegisterRecord* predefined = find_predefined(left.name);
+  if (!predefined || is_same_register(*predefined, left)) return;
+  add_finding(context, SlipRule::NAME_CLASH, left.name, left.origin,
+              "left out: sfrtab predefines " + std::string(left.name) + " as " +
+                  predefined_words(*predefined) + ", so " +
+                  kind_words(left.kind) + " at " + hex_of(left.address) +
+                  " of this name is lost");
+}
+
+// --- notes -------------------------------------------------------------------
+
+// Several SFRs, or several bits, at one address: one note on the first name
+// (by origin, then name), listing the others.
+void note_aliases(SlipContext& context,
+                  const std::multimap<unsigned, const SlipRegister*>& at,
+                  const char* what) {
+  for (auto first = at.begin(); first != at.end();) {
+    auto end = at.upper_bound(first->first);
+    std::vector<const SlipRegister*> names;
+    for (auto it = first; it != end; ++it) names.push_back(it->second);
+    first = end;
+    if (names.size() < 2) continue;
+    std::sort(names.begin(), names.end(),
+              [](const SlipRegister* a, const SlipRegister* b) {
+                return is_later(*b, *a);
+              });
+    std::string text = std::string(what) + hex_of(names[0]->address) +
+                       " is also named ";
+    for (std::size_t i = 1; i < names.size(); ++i)
+      text += std::string(i > 1 ? ", " : "") + std::string(names[i]->name);
+    context.report.notes.push_back(
+        {names[0]->name, names[0]->origin, std::move(text)});
+  }
+}
+
+std::size_t shared_addresses(const SlipContext& context) {
+  std::size_t shared = 0;
+  for (auto it = context.sfrs_at.begin(); it != context.sfrs_at.end();) {
+    auto end = context.sfrs_at.upper_bound(it->first);
+    shared += std::distance(it, end) > 1;
+    it = end;
+  }
+  return shared;
+}
+
+void add_notes(SlipContext& context) {
+  if (context.paging) {
+    const SlipRegister& page = *context.paging;
+    context.report.notes.push_back(
+        {page.name, page.origin,
+         "SFRs paged: " + std::to_string(shared_addresses(context)) +
+             " addresses hold an SFR of each page"});
+  } else {
+    note_aliases(context, context.sfrs_at, "SFR ");
+  }
+  note_aliases(context, context.bits_at, "bit ");
+}
+
+template <typename T>
+void sort_by_origin(std::vector<T>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) {
+    return a.origin != b.origin ? a.origin < b.origin : a.name < b.name;
+  });
+}
+
+void check_registers(SlipContext& context) {
+  for (const SlipRegister& record : context.input.registers) {
+    if (record.kind == KIND_SFRBIT) {
+      check_bit_has_sfr(context, record);
+      check_pin_name(context, record);
+    } else {
+      check_port_shared(context, record);
+    }
+    check_core(context, record);
+  }
+}
+
+}  // namespace
+
+const char* slip_rule_name(SlipRule rule) {
+  return RULE_NAMES[static_cast<std::size_t>(rule)];
+}
+
+bool read_warning_option(std::string_view argument, SlipSwitches& switches) {
+  if (argument == "-Werror") {
+    switches.errors = true;
+    return true;
+  }
+  if (!argument.starts_with("-W")) return false;
+  std::string_view name = argument.substr(2);
+  bool off = name.starts_with("no-");
+  if (off) name.remove_prefix(3);
+  for (std::size_t i = 0; i < SLIP_RULE_COUNT; ++i)
+    if (name == RULE_NAMES[i]) {
+      switches.off.set(i, off);
+      return true;
+    }
+  return false;
+}
+
+SlipReport find_slips(const SlipInput& input, const SlipSwitches& switches) {
+  SlipReport report;
+  SlipContext context = make_context(input, switches, report);
+  check_registers(context);
+  if (!context.paging) {
+    check_siblings_at(context, context.sfrs_at);
+    check_siblings_at(context, context.bits_at);
+  }
+  if (input.declaration_order) check_blocks(context);
+  for (const SlipAlias& alias : input.aliases) check_alias(context, alias);
+  for (const SlipLeftOut& left : input.left_out) check_left_out(context, left);
+  if (switches.notes) add_notes(context);
+  sort_by_origin(report.findings);
+  sort_by_origin(report.notes);
+  return report;
+}
+
+const char* finding_level(const SlipSwitches& switches) {
+  return switches.errors ? "error" : "warning";
+}
+
+std::string rule_tag(SlipRule rule) {
+  return std::string(" [-W") + slip_rule_name(rule) + "]";
+}

@@ -1,0 +1,1 @@
+#include "slips/slip_rules.h"

@@ -22,7 +22,8 @@ SlipInput slip_input_of(const RegfileContents& contents) {
   for (const RegfileRegister& record : contents.registers)
     if (record.kind == KIND_SFR || record.kind == KIND_SFRBIT)
       input.registers.push_back({record.name, record.kind,
-                                 static_cast<std::uint8_t>(record.value)});
+                                 static_cast<std::uint8_t>(record.value), 0,
+                                 false, {}});
   return input;
 }
 

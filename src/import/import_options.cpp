@@ -19,8 +19,15 @@ constexpr const char HELP_TEXT[] =
     "             files and standard input are C, .inc, .asm, .a51, .s and\n"
     "             .def files assembler\n"
     "  --strict   exit with status 1, writing nothing, after any warning\n"
+    "  -Wno-RULE  do not apply the slip rule RULE; -WRULE applies it again\n"
+    "  -Werror    report what the slip rules find as errors: exit with\n"
+    "             status 1, writing nothing\n"
+    "  --notes    also show notes: several names at one address\n"
     "  --help     display this help and exit\n"
     "  --version  output version information and exit\n"
+    "\n"
+    "The slip rules: bit-without-sfr, pin-name, core-map, numbered-siblings,\n"
+    "bit-in-other-sfr, port-shared, name-clash.\n"
     "\n"
     "A FILE of - is standard input.  Conditionals are not evaluated: for a\n"
     "header whose #if branches matter, run it through the C preprocessor\n"
@@ -28,14 +35,15 @@ constexpr const char HELP_TEXT[] =
     "\n"
     "Exit status is 0 if the definition file was written, 1 if an input\n"
     "cannot be read, the output cannot be written, no register was found or\n"
-    "--strict saw a warning, 2 on a usage error.\n";
+    "--strict saw a warning or -Werror a slip, 2 on a usage error.\n";
 
-constexpr const char SHORT_OPTIONS[] = ":o:I:x:";
-enum LongOnly { STRICT = 256, HELP, VERSION };
+constexpr const char SHORT_OPTIONS[] = ":o:I:x:W:";
+enum LongOnly { STRICT = 256, HELP, VERSION, NOTES };
 constexpr option LONG_OPTIONS[] = {
     {"strict", no_argument, nullptr, STRICT},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
+    {"notes", no_argument, nullptr, NOTES},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -75,6 +83,12 @@ bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
   return true;
 }
 
+bool set_warning(const char* word, ImportOptions& options, std::FILE* err) {
+  std::string argument = std::string("-W") + word;
+  if (read_warning_option(argument, options.slips)) return true;
+  return usage_error(err, "unknown warning option '" + argument + "'");
+}
+
 bool is_one_of_folded(std::string_view word,
                       std::initializer_list<std::string_view> lower) {
   for (std::string_view candidate : lower) {
@@ -110,8 +124,14 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
       case 'x':
         if (!set_language(optarg, options, err)) return false;
         break;
+      case 'W':
+        if (!set_warning(optarg, options, err)) return false;
+        break;
       case STRICT:
         options.strict = true;
+        break;
+      case NOTES:
+        options.slips.notes = true;
         break;
       case HELP:
       case VERSION:

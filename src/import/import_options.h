@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "slips/slip_rules.h"
+
 enum class InputLanguage { BY_NAME, C, ASSEMBLER };
 
 struct ImportOptions {
@@ -16,6 +18,7 @@ struct ImportOptions {
   std::vector<std::string> include_folders;
   InputLanguage language = InputLanguage::BY_NAME;
   bool strict = false;
+  SlipSwitches slips;  // -W..., --notes: what the slip rules report
   std::vector<std::string> files;
 };
 
@@ -26,7 +29,8 @@ constexpr int IMPORT_USAGE_STATUS = 2;
 // and files in any order: "--help" or "--version" ends the reading where it
 // stands, "--" makes every later argument a file, "-" is standard input.
 // Answers false after writing the usage error to err: an unknown option, a
-// missing argument, a language other than c and asm, or no file at all.
+// missing argument, a language other than c and asm, a -W naming no rule,
+// or no file at all.
 bool parse_import_options(int argc, char** argv, ImportOptions& options,
                           std::FILE* err);
 

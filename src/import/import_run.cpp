@@ -13,6 +13,7 @@
 #include "import_options.h"
 #include "import_output.h"
 #include "import_session.h"
+#include "import_slips.h"
 #include "output/output_file.h"
 #include "report/interrupt.h"
 #include "source_files.h"
@@ -122,7 +123,7 @@ void follow_include(ImportRun& run, const IncludeRequest& request) {
 }
 
 // Answers false after saying why nothing is written.
-bool check_result(ImportRun& run) {
+bool check_result(ImportRun& run, std::size_t slips) {
   const RegisterSet& registers = run.session.registers;
   Messages& messages = run.session.messages;
   if (registers.registers.empty()) {
@@ -131,6 +132,11 @@ bool check_result(ImportRun& run) {
                                    "inputs; nothing written"
                                  : "every declaration was left out; nothing "
                                    "written");
+    return false;
+  }
+  if (run.options.slips.errors && slips > 0) {
+    report_failure(messages, "-Werror: %zu slip%s; nothing written", slips,
+                   slips == 1 ? "" : "s");
     return false;
   }
   if (run.options.strict && messages.warning_count > 0) {
@@ -218,8 +224,9 @@ int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
     if (run.session.failed) return IMPORT_FAILURE_STATUS;
     abort_if_interrupted();
   }
+  std::size_t slips = report_import_slips(run.session, options.slips);
   std::fflush(err);  // the warnings before the output, where both meet
-  if (!check_result(run)) return IMPORT_FAILURE_STATUS;
+  if (!check_result(run, slips)) return IMPORT_FAILURE_STATUS;
   return write_result(run, out, err);
 }
 

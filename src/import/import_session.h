@@ -4,7 +4,9 @@
 #define SFRTAB_IMPORT_IMPORT_SESSION_H
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "messages.h"
 #include "register_set.h"
@@ -15,9 +17,26 @@ struct IncludeRequest {
   SourceLocation where;   // the #include line
 };
 
+// #define NAME TARGET, the body a single identifier: perhaps another name
+// of a register.
+struct DefinedAlias {
+  std::string name;
+  std::string target;
+  SourceLocation where;
+  std::uint32_t after;  // the number of declarations read before it
+};
+
+// A comment that stands on its own line(s) right before a declaration.
+struct Heading {
+  std::string text;
+  std::uint32_t before;  // the number of that declaration
+};
+
 struct ImportSession {
   Messages messages;
   RegisterSet registers;
+  std::vector<DefinedAlias> aliases;
+  std::vector<Heading> headings;  // the last one before each declaration
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
   // Set when an input could not be read: every reader stops at once.

@@ -332,12 +332,55 @@ void judge_block(SlipContext& context, const BitBlock& block) {
   }
 }
 
+bool is_word_character(char c) {
+  return is_letter(c) || is_digit(c) || c == '_' || (c >= 'a' && c <= 'z');
+}
+
+// The address a word such as 0xB8 gives, or -1.
+int hex_word_value(std::string_view word) {
+  if (word.size() != 4 || word[0] != '0' || word[1] != 'X') return -1;
+  int value = 0;
+  for (char c : word.substr(2)) {
+    int digit = is_digit(c) ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+// The first word of a heading that names an SFR ("Bits of IP"), or null;
+// null too when the heading gives an address that is not that SFR's: which
+// of the two it means is not known.
+const SlipRegister* sfr_named_in(const SlipContext& context,
+                                 std::string_view heading) {
+  const SlipRegister* named = nullptr;
+  int address = -1;
+  std::string word;
+  for (std::size_t at = 0; at <= heading.size(); ++at) {
+    if (at < heading.size() && is_word_character(heading[at])) {
+      char c = heading[at];
+      word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      continue;
+    }
+    const SlipRegister* found = word.empty() ? nullptr : find_register(context, word);
+    if (!named && found && found->kind == KIND_SFR) named = found;
+    if (address < 0) address = hex_word_value(word);
+    word.clear();
+  }
+  if (named && address >= 0 && address != named->address) return nullptr;
+  return named;
+}
+
 void check_blocks(SlipContext& context) {
   BitBlock block;
   for (const SlipRegister& record : context.input.registers) {
-    if (record.after_gap || record.kind == KIND_SFR) {
+    // A heading ends the block: bits under a heading that names no SFR
+    // have no owner to be compared with.
+    const SlipRegister* named = sfr_named_in(context, record.heading);
+    if (record.after_gap || record.kind == KIND_SFR || !record.heading.empty()) {
       judge_block(context, block);
       block = BitBlock{};
+      block.owner = named;
     }
     if (record.kind == KIND_SFR)
       block.owner = &record;

@@ -52,6 +52,9 @@ struct SlipRegister {
   // Something that declares no kept register was left out between this
   // register and the one before it in declaration order.
   bool after_gap = false;
+  // The comment on lines of its own right before the declaration, if any:
+  // an SFR it names owns the bits declared under it.
+  std::string_view heading;
 };
 
 // #define NAME TARGET, TARGET a single word.

@@ -305,6 +305,17 @@ struct BitBlock {
   std::vector<const SlipRegister*> bits;
 };
 
+// Whether a bit of the block has an address that a bit declared before the
+// block already names.
+bool lands_on_named_bits(const SlipContext& context, const BitBlock& block) {
+  for (const SlipRegister* bit : block.bits) {
+    auto range = context.bits_at.equal_range(bit->address);
+    for (auto it = range.first; it != range.second; ++it)
+      if (it->second->origin < block.bits.front()->origin) return true;
+  }
+  return false;
+}
+
 void judge_block(SlipContext& context, const BitBlock& block) {
   if (!block.owner || block.bits.empty() ||
       !is_bit_addressable(block.owner->address))
@@ -317,8 +328,11 @@ void judge_block(SlipContext& context, const BitBlock& block) {
     one_byte = one_byte && bit_byte(bit->address) == first_byte;
   }
   // A block is the owner's when most of it is there, or when all of it is
-  // in one other byte: a whole set of bits given the wrong byte.
-  if (2 * at_owner <= block.bits.size() && !(one_byte && at_owner == 0))
+  // in one other byte whose bits have names already: a whole set of bits
+  // given the wrong byte.  Bits under an SFR that are all another's, and
+  // alone there, are only bits declared after the wrong SFR.
+  if (2 * at_owner <= block.bits.size() &&
+      !(one_byte && at_owner == 0 && lands_on_named_bits(context, block)))
     return;
   for (const SlipRegister* bit : block.bits) {
     unsigned byte = bit_byte(bit->address);

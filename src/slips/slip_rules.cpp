@@ -190,7 +190,8 @@ void check_core_alias(SlipContext& context, const SlipAlias& alias,
   if (core->kind == target.kind && core->address == target.address) return;
   add_finding(context, SlipRule::CORE_MAP, alias.name, alias.origin,
               "made another name of " + std::string(target.name) + " (" +
-                  hex_of(target.address) + "), but " + core_text(*core));
+                  hex_of(target.address) + ") by #define, but " +
+                  core_text(*core));
 }
 
 // --- numbered-siblings -------------------------------------------------------
@@ -208,8 +209,9 @@ bool in_part_number(std::string_view name, std::size_t at) {
   return end - first >= 3;
 }
 
-// SCON0 and SCON1, TMR2CN and TMR3CN, PCA0CPLA and PCA0CPLB: names that
-// differ in one digit, or in a last letter.
+// SCON0 and SCON1, TMR2CN and TMR3CN, PCA0CPLA and PCA0CPLB, ADC0L and
+// ADC0H: names that differ in one digit, in L against H, or in a last
+// letter.
 bool is_pin_like(std::string_view name) {
   return name.size() >= 2 && name[name.size() - 2] == '_' &&
          is_digit(name.back());
@@ -227,6 +229,10 @@ bool are_numbered_siblings(std::string_view a, std::string_view b) {
   if (differ == a.size()) return false;
   if (is_digit(a[differ]) && is_digit(b[differ]))
     return !in_part_number(a, differ);
+  // The low and high byte of one 16-bit value: TMR2RLL, TMR2RLH.
+  if ((a[differ] == 'L' && b[differ] == 'H') ||
+      (a[differ] == 'H' && b[differ] == 'L'))
+    return true;
   return differ == a.size() - 1 && differ > 1 && is_letter(a[differ]) &&
          is_letter(b[differ]);
 }
@@ -419,9 +425,9 @@ void check_alias(SlipContext& context, const SlipAlias& alias) {
       (named->kind == target->kind && named->address == target->address))
     return;
   add_finding(context, SlipRule::NAME_CLASH, alias.name, alias.origin,
-              "#define makes " + std::string(alias.name) + " another name of " +
-                  std::string(target->name) + " (" + register_words(*target) +
-                  "), but " + std::string(alias.name) + " is also " +
+              "made another name of " + std::string(target->name) + " (" +
+                  register_words(*target) + ") by #define, but " +
+                  std::string(alias.name) + " is also " +
                   register_words(*named));
 }
 

@@ -20,7 +20,7 @@ shift 3
 # A header sfrdump writes keeps every slip of the registers it was made
 # from; --strict here is about the form of the header, not about them.
 NO_SLIP_RULES=(-Wno-bit-without-sfr -Wno-pin-name -Wno-core-map
-  -Wno-numbered-siblings -Wno-bit-in-other-sfr -Wno-port-shared
+  -Wno-numbered-siblings -Wno-near-names -Wno-bit-in-other-sfr -Wno-port-shared
   -Wno-name-clash)
 work=$(mktemp -d)
 [ -d "$work" ] || exit 1

@@ -27,7 +27,7 @@ constexpr const char HELP_TEXT[] =
     "  --version  output version information and exit\n"
     "\n"
     "The slip rules: bit-without-sfr, pin-name, core-map, numbered-siblings,\n"
-    "bit-in-other-sfr, port-shared, name-clash.\n"
+    "near-names, bit-in-other-sfr, port-shared, name-clash.\n"
     "\n"
     "A FILE of - is standard input.  Conditionals are not evaluated: for a\n"
     "header whose #if branches matter, run it through the C preprocessor\n"

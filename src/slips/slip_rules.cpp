@@ -11,8 +11,9 @@
 namespace {
 
 constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
-    "bit-without-sfr",  "pin-name",     "core-map",  "numbered-siblings",
-    "bit-in-other-sfr", "port-shared", "name-clash",
+    "bit-without-sfr", "pin-name",         "core-map",
+    "numbered-siblings", "near-names",     "bit-in-other-sfr",
+    "port-shared",     "name-clash",
 };
 
 struct CoreRegister {
@@ -209,16 +210,17 @@ bool in_part_number(std::string_view name, std::size_t at) {
   return end - first >= 3;
 }
 
-// SCON0 and SCON1, TMR2CN and TMR3CN, PCA0CPLA and PCA0CPLB, ADC0L and
-// ADC0H: names that differ in one digit, in L against H, or in a last
-// letter.
 bool is_pin_like(std::string_view name) {
   return name.size() >= 2 && name[name.size() - 2] == '_' &&
          is_digit(name.back());
 }
 
+// SCON0 and SCON1, TMR2CN and TMR3CN, PCA0CPLA and PCA0CPLB: names that
+// differ in one digit or in a last letter are numbered siblings; EX0 and
+// PX0, PCA0CPL0 and PCA0CPH0, names that differ in another letter, are near
+// names.  A digit against a letter (AD0EN, ADCEN) is a name old and new.
 // Pins of two ports at one address are pin-name's to report.
-bool are_numbered_siblings(std::string_view a, std::string_view b) {
+bool sibling_rule(std::string_view a, std::string_view b, SlipRule& rule) {
   if (a.size() != b.size() || a.size() < 2 || is_pin_like(a)) return false;
   std::size_t differ = a.size();
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -227,14 +229,12 @@ bool are_numbered_siblings(std::string_view a, std::string_view b) {
     differ = i;
   }
   if (differ == a.size()) return false;
+  rule = SlipRule::NUMBERED_SIBLINGS;
   if (is_digit(a[differ]) && is_digit(b[differ]))
     return !in_part_number(a, differ);
-  // The low and high byte of one 16-bit value: TMR2RLL, TMR2RLH.
-  if ((a[differ] == 'L' && b[differ] == 'H') ||
-      (a[differ] == 'H' && b[differ] == 'L'))
-    return true;
-  return differ == a.size() - 1 && differ > 1 && is_letter(a[differ]) &&
-         is_letter(b[differ]);
+  if (!is_letter(a[differ]) || !is_letter(b[differ])) return false;
+  if (differ != a.size() - 1 || differ < 2) rule = SlipRule::NEAR_NAMES;
+  return true;
 }
 
 bool is_later(const SlipRegister& a, const SlipRegister& b) {
@@ -247,16 +247,19 @@ void check_siblings_at(SlipContext& context,
     auto end = at.upper_bound(first->first);
     for (auto a = first; a != end; ++a)
       for (auto b = std::next(a); b != end; ++b) {
-        if (!are_numbered_siblings(a->second->name, b->second->name)) continue;
+        SlipRule rule;
+        if (!sibling_rule(a->second->name, b->second->name, rule)) continue;
         const SlipRegister& later =
             is_later(*a->second, *b->second) ? *a->second : *b->second;
         const SlipRegister& earlier =
             &later == a->second ? *b->second : *a->second;
-        add_finding(context, SlipRule::NUMBERED_SIBLINGS, later,
+        add_finding(context, rule, later,
                     "at " + hex_of(later.address) + ", which " +
-                        std::string(earlier.name) +
-                        " has already: numbered registers have addresses of "
-                        "their own");
+                        std::string(earlier.name) + " has already: " +
+                        (rule == SlipRule::NEAR_NAMES
+                             ? "a name one letter apart is another register"
+                             : "numbered registers have addresses of their "
+                               "own"));
       }
     first = end;
   }

@@ -19,11 +19,12 @@ enum class SlipRule : std::uint8_t {
   PIN_NAME,
   CORE_MAP,
   NUMBERED_SIBLINGS,
+  NEAR_NAMES,
   BIT_IN_OTHER_SFR,
   PORT_SHARED,
   NAME_CLASH,
 };
-constexpr std::size_t SLIP_RULE_COUNT = 7;
+constexpr std::size_t SLIP_RULE_COUNT = 8;
 
 // The name a rule goes by on the command line (-Wcore-map).
 const char* slip_rule_name(SlipRule rule);

@@ -72,9 +72,13 @@ const Case CASES[] = {
      with_core({{"EX0", B, 0xA8}, {"ET0", B, 0xA9}, {"IP", S, 0xB8},
                 {"PX0", B, 0xA8}, {"PT0", B, 0xA9}}),
      "PX0: at 0A8H, but the 8051's PX0 is an SFR bit at 0B8H [-Wcore-map]\n"
+     "PX0: at 0A8H, which EX0 has already: a name one letter apart is "
+     "another register [-Wnear-names]\n"
      "PX0: declared with IP (0B8H), but at 0A8H, a bit of IE "
      "[-Wbit-in-other-sfr]\n"
      "PT0: at 0A9H, but the 8051's PT0 is an SFR bit at 0B9H [-Wcore-map]\n"
+     "PT0: at 0A9H, which ET0 has already: a name one letter apart is "
+     "another register [-Wnear-names]\n"
      "PT0: declared with IP (0B8H), but at 0A9H, a bit of IE "
      "[-Wbit-in-other-sfr]\n"},
     {"core names where the 8051 has them, and their aliases",
@@ -85,20 +89,26 @@ const Case CASES[] = {
      with_core({{"SCON0", S, 0x98}, {"SCON1", S, 0x98}}),
      "SCON1: at 98H, which SCON0 has already: numbered registers have "
      "addresses of their own [-Wnumbered-siblings]\n"},
-    {"the high byte at the low byte's address, and lettered siblings",
+    {"the high byte at the low byte's address, lettered siblings, and names a "
+     "letter apart",
      with_core({{"ADC0L", S, 0xBE}, {"ADC0H", S, 0xBE}, {"PCA0CPLA", S, 0xE9},
-                {"PCA0CPLB", S, 0xE9}}),
+                {"PCA0CPLB", S, 0xE9}, {"PCA0CPL0", S, 0xEA},
+                {"PCA0CPH0", S, 0xEA}}),
      "ADC0H: at 0BEH, which ADC0L has already: numbered registers have "
      "addresses of their own [-Wnumbered-siblings]\n"
      "PCA0CPLB: at 0E9H, which PCA0CPLA has already: numbered registers have "
-     "addresses of their own [-Wnumbered-siblings]\n"},
+     "addresses of their own [-Wnumbered-siblings]\n"
+     "PCA0CPH0: at 0EAH, which PCA0CPL0 has already: a name one letter "
+     "apart is another register [-Wnear-names]\n"},
     {"aliases that are no numbered siblings",
      with_core({{"SCON0", S, 0x98},      // a 0 added: the same UART
                 {"CFG841", S, 0xAF},     // two parts' numbers
                 {"CFG842", S, 0xAF},
                 {"P1_0", B, 0x90},       // pins: pin-name's to judge
                 {"P3_0", B, 0x90},
-                {"SCON1", S, 0x99 + 0x59}}),  // at an address of its own
+                {"SCON1", S, 0x99 + 0x59},  // at an address of its own
+                {"AD0EN", B, 0xD1},         // an old name and a new one
+                {"ADCEN", B, 0xD1}}),
      "P3_0: at 90H, but named like bit 0 of P3, which is 0B0H [-Wpin-name]\n"},
     {"a port at the byte of an SFR with bits of its own",
      with_core({{"XICON", S, 0xC0}, {"IT2", B, 0xC0}, {"P4", S, 0xC0}}),

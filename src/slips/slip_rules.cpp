@@ -20,12 +20,18 @@ struct CoreRegister {
   const char* name;
   std::uint8_t kind;
   std::uint8_t address;
+  const char* family = "8051's";
 };
 
-// The registers every 8051 has where the first one had them, and the timer 2
-// of the 8052, which its derivatives keep at these addresses.  The pins of
+constexpr const char T2[] = "8052's";
+// Registers that the 8052's derivatives of many makers added, at the
+// addresses that all of them use.
+constexpr const char DERIVED[] = "derivatives'";
+
+// The registers every 8051 has where the first one had them, the timer 2
+// of the 8052, and the common additions of its derivatives.  The pins of
 // P3's second functions (RXD, INT0, ...) are left out: derivatives move
-// them to other ports.
+// them to other ports.  So are the bits of timer 2, which some move too.
 constexpr CoreRegister CORE_MAP[] = {
     {"P0", KIND_SFR, 0x80},     {"SP", KIND_SFR, 0x81},
     {"DPL", KIND_SFR, 0x82},    {"DPH", KIND_SFR, 0x83},
@@ -37,9 +43,7 @@ constexpr CoreRegister CORE_MAP[] = {
     {"P2", KIND_SFR, 0xA0},     {"IE", KIND_SFR, 0xA8},
     {"P3", KIND_SFR, 0xB0},     {"IP", KIND_SFR, 0xB8},
     {"PSW", KIND_SFR, 0xD0},    {"ACC", KIND_SFR, 0xE0},
-    {"B", KIND_SFR, 0xF0},      {"T2CON", KIND_SFR, 0xC8},
-    {"RCAP2L", KIND_SFR, 0xCA}, {"RCAP2H", KIND_SFR, 0xCB},
-    {"TL2", KIND_SFR, 0xCC},    {"TH2", KIND_SFR, 0xCD},
+    {"B", KIND_SFR, 0xF0},
     {"IT0", KIND_SFRBIT, 0x88}, {"IE0", KIND_SFRBIT, 0x89},
     {"IT1", KIND_SFRBIT, 0x8A}, {"IE1", KIND_SFRBIT, 0x8B},
     {"TR0", KIND_SFRBIT, 0x8C}, {"TF0", KIND_SFRBIT, 0x8D},
@@ -57,6 +61,19 @@ constexpr CoreRegister CORE_MAP[] = {
     {"OV", KIND_SFRBIT, 0xD2},  {"RS0", KIND_SFRBIT, 0xD3},
     {"RS1", KIND_SFRBIT, 0xD4}, {"F0", KIND_SFRBIT, 0xD5},
     {"AC", KIND_SFRBIT, 0xD6},  {"CY", KIND_SFRBIT, 0xD7},
+    {"T2CON", KIND_SFR, 0xC8, T2},  {"RCAP2L", KIND_SFR, 0xCA, T2},
+    {"RCAP2H", KIND_SFR, 0xCB, T2}, {"TL2", KIND_SFR, 0xCC, T2},
+    {"TH2", KIND_SFR, 0xCD, T2},
+    {"T2MOD", KIND_SFR, 0xC9, DERIVED},  {"AUXR", KIND_SFR, 0x8E, DERIVED},
+    {"AUXR1", KIND_SFR, 0xA2, DERIVED},  {"SADDR", KIND_SFR, 0xA9, DERIVED},
+    {"SADEN", KIND_SFR, 0xB9, DERIVED},  {"WDTRST", KIND_SFR, 0xA6, DERIVED},
+    {"DPL1", KIND_SFR, 0x84, DERIVED},   {"DPH1", KIND_SFR, 0x85, DERIVED},
+    {"CL", KIND_SFR, 0xE9, DERIVED},     {"CH", KIND_SFR, 0xF9, DERIVED},
+    {"CCAP0L", KIND_SFR, 0xEA, DERIVED}, {"CCAP1L", KIND_SFR, 0xEB, DERIVED},
+    {"CCAP2L", KIND_SFR, 0xEC, DERIVED}, {"CCAP3L", KIND_SFR, 0xED, DERIVED},
+    {"CCAP4L", KIND_SFR, 0xEE, DERIVED}, {"CCAP0H", KIND_SFR, 0xFA, DERIVED},
+    {"CCAP1H", KIND_SFR, 0xFB, DERIVED}, {"CCAP2H", KIND_SFR, 0xFC, DERIVED},
+    {"CCAP3H", KIND_SFR, 0xFD, DERIVED}, {"CCAP4H", KIND_SFR, 0xFE, DERIVED},
 };
 
 const CoreRegister* find_core(std::string_view name) {
@@ -167,7 +184,7 @@ void check_pin_name(SlipContext& context, const SlipRegister& bit) {
 // --- core-map ----------------------------------------------------------------
 
 std::string core_text(const CoreRegister& core) {
-  return std::string("the 8051's ") + core.name + " is " +
+  return std::string("the ") + core.family + " " + core.name + " is " +
          kind_words(core.kind) + " at " + hex_of(core.address);
 }
 
@@ -325,10 +342,29 @@ bool lands_on_named_bits(const SlipContext& context, const BitBlock& block) {
   return false;
 }
 
+// Bits given as the bits of an SFR that has none: its address plus their
+// numbers, which lands them in the bits of the byte below.
+void judge_block_of_unaddressable(SlipContext& context, const BitBlock& block) {
+  const unsigned owner = block.owner->address;
+  if (block.bits.size() < 2) return;
+  for (const SlipRegister* bit : block.bits)
+    if (bit->address < owner || bit->address > owner + BIT_NUMBER_MASK)
+      return;
+  for (const SlipRegister* bit : block.bits) {
+    const SlipRegister* there = first_sfr_at(context, bit_byte(bit->address));
+    add_finding(context, SlipRule::BIT_IN_OTHER_SFR, *bit,
+                "declared with " + std::string(block.owner->name) + " (" +
+                    hex_of(owner) + "), which is not bit-addressable, at " +
+                    hex_of(bit->address) + ", a bit of " +
+                    (there ? std::string(there->name)
+                           : hex_of(bit_byte(bit->address))));
+  }
+}
+
 void judge_block(SlipContext& context, const BitBlock& block) {
-  if (!block.owner || block.bits.empty() ||
-      !is_bit_addressable(block.owner->address))
-    return;
+  if (!block.owner || block.bits.empty()) return;
+  if (!is_bit_addressable(block.owner->address))
+    return judge_block_of_unaddressable(context, block);
   std::size_t at_owner = 0;
   unsigned first_byte = bit_byte(block.bits.front()->address);
   bool one_byte = true;

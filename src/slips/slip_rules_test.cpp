@@ -145,6 +145,21 @@ const Case CASES[] = {
      "[-Wbit-in-other-sfr]\n"},
     {"a whole set of bits after the SFR they do not belong to, alone there",
      with_core({{"ACC", S, 0xE0}, {"CY", B, 0xD7}, {"AC", B, 0xD6}}), ""},
+    {"an 8052 derivative's register at another one's address",
+     with_core({{"AUXR1", S, 0xA2}, {"AUXR", S, 0xA2}, {"T2MOD", S, 0xC9}}),
+     "AUXR: at 0A2H, but the derivatives' AUXR is an SFR at 8EH "
+     "[-Wcore-map]\n"},
+    {"bits given as bits of an SFR that has none",
+     with_core({{"T2CON", S, 0xC8}, {"TF2", B, 0xCF}, {"T2MOD", S, 0xC9},
+                {"DCEN", B, 0xC9}, {"T2OE", B, 0xCA}}),
+     "DCEN: declared with T2MOD (0C9H), which is not bit-addressable, at "
+     "0C9H, a bit of T2CON [-Wbit-in-other-sfr]\n"
+     "T2OE: declared with T2MOD (0C9H), which is not bit-addressable, at "
+     "0CAH, a bit of T2CON [-Wbit-in-other-sfr]\n"},
+    {"one bit after an SFR that has none, and bits beyond its reach",
+     with_core({{"SBUF", S, 0x99}, {"TI", B, 0x99}, {"SADEN", S, 0xB9},
+                {"PX0", B, 0xB8}, {"PT0", B, 0xB9}}),
+     ""},
     {"a bit in a byte without SFR", with_core({{"XB", B, 0xC1}}),
      "XB: bit 0C1H is in byte 0C0H, which has no SFR [-Wbit-without-sfr]\n"},
 };

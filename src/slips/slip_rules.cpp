@@ -535,27 +535,31 @@ void note_aliases(SlipContext& context,
   }
 }
 
-std::size_t shared_addresses(const SlipContext& context) {
+std::size_t shared_addresses(
+    const std::multimap<unsigned, const SlipRegister*>& at) {
   std::size_t shared = 0;
-  for (auto it = context.sfrs_at.begin(); it != context.sfrs_at.end();) {
-    auto end = context.sfrs_at.upper_bound(it->first);
+  for (auto it = at.begin(); it != at.end();) {
+    auto end = at.upper_bound(it->first);
     shared += std::distance(it, end) > 1;
     it = end;
   }
   return shared;
 }
 
+// A paged part gets one note for its shared addresses, not one for each.
 void add_notes(SlipContext& context) {
-  if (context.paging) {
-    const SlipRegister& page = *context.paging;
-    context.report.notes.push_back(
-        {page.name, page.origin,
-         "SFRs paged: " + std::to_string(shared_addresses(context)) +
-             " addresses hold an SFR of each page"});
-  } else {
+  if (!context.paging) {
     note_aliases(context, context.sfrs_at, "SFR ");
+    note_aliases(context, context.bits_at, "bit ");
+    return;
   }
-  note_aliases(context, context.bits_at, "bit ");
+  const SlipRegister& page = *context.paging;
+  context.report.notes.push_back(
+      {page.name, page.origin,
+       "SFRs paged: " + std::to_string(shared_addresses(context.sfrs_at)) +
+           " addresses hold an SFR of each page, " +
+           std::to_string(shared_addresses(context.bits_at)) +
+           " bit addresses a bit of each"});
 }
 
 template <typename T>

@@ -209,8 +209,8 @@ TEST(SlipRules, PagedPartSharesAddressesByDesign) {
   SlipSwitches notes;
   notes.notes = true;
   EXPECT_EQ(findings_of(input_of(rows), notes),
-            "SFRPAGE: note: SFRs paged: 3 addresses hold an SFR of each page\n"
-            "CY: note: bit 0D7H is also named CARRY\n");
+            "SFRPAGE: note: SFRs paged: 3 addresses hold an SFR of each page, "
+            "1 bit addresses a bit of each\n");
 }
 
 TEST(SlipRules, NotesOnlyOnRequest) {

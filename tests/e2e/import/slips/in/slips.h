@@ -17,6 +17,7 @@ __sbit __at (0xCA) TR2;
 /* Bits of TCON */
 __sbit __at (0x8D) TF0;
 __sbit __at (0x8C) TR0;
+__sbit __at (0x9E) TSM1;      /* a bit of SCON0 under TCON's heading */
 
 __sfr __at (0xF8) XCON;
 __sbit __at (0xFA) PC;        /* sfrtab's program counter */

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "deftext/definition_writer.h"
@@ -17,7 +17,7 @@ constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
 };
 
 struct CoreRegister {
-  const char* name;
+  std::string_view name;
   std::uint8_t kind;
   std::uint8_t address;
   const char* family = "8051's";
@@ -92,15 +92,18 @@ std::string kind_words(std::uint8_t kind) {
   return kind == KIND_SFR ? "an SFR" : "an SFR bit";
 }
 
+// The registers at each address, in the order of the input.
+using ByAddress = std::array<std::vector<const SlipRegister*>, 256>;
+
 // What the rules look at, built once from the input.
 struct SlipContext {
   const SlipInput& input;
   const SlipSwitches& switches;
   SlipReport& report;
   // Every SFR and every bit by name, the first of a name; by address.
-  std::map<std::string_view, const SlipRegister*> by_name;
-  std::multimap<unsigned, const SlipRegister*> sfrs_at;
-  std::multimap<unsigned, const SlipRegister*> bits_at;  // by bit address
+  std::unordered_map<std::string_view, const SlipRegister*> by_name;
+  ByAddress sfrs_at;
+  ByAddress bits_at;  // by bit address
   const SlipRegister* paging = nullptr;  // the SFR page register, if any
 };
 
@@ -125,14 +128,15 @@ bool is_page_register(std::string_view name) {
 SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
                          SlipReport& report) {
   SlipContext context{input, switches, report, {}, {}, {}, nullptr};
+  context.by_name.reserve(input.registers.size());
   for (const SlipRegister& record : input.registers) {
     context.by_name.emplace(record.name, &record);
     if (record.kind == KIND_SFR) {
-      context.sfrs_at.emplace(record.address, &record);
+      context.sfrs_at[record.address].push_back(&record);
       if (!context.paging && is_page_register(record.name))
         context.paging = &record;
     } else {
-      context.bits_at.emplace(record.address, &record);
+      context.bits_at[record.address].push_back(&record);
     }
   }
   return context;
@@ -146,8 +150,8 @@ const SlipRegister* find_register(const SlipContext& context,
 
 const SlipRegister* first_sfr_at(const SlipContext& context,
                                  unsigned address) {
-  auto it = context.sfrs_at.find(address);
-  return it == context.sfrs_at.end() ? nullptr : it->second;
+  const auto& at = context.sfrs_at[address & 0xFF];
+  return at.empty() ? nullptr : at.front();
 }
 
 // --- bit-without-sfr, pin-name -----------------------------------------------
@@ -184,7 +188,7 @@ void check_pin_name(SlipContext& context, const SlipRegister& bit) {
 // --- core-map ----------------------------------------------------------------
 
 std::string core_text(const CoreRegister& core) {
-  return std::string("the ") + core.family + " " + core.name + " is " +
+  return std::string("the ") + core.family + " " + std::string(core.name) + " is " +
          kind_words(core.kind) + " at " + hex_of(core.address);
 }
 
@@ -258,28 +262,67 @@ bool is_later(const SlipRegister& a, const SlipRegister& b) {
   return a.origin != b.origin ? a.origin > b.origin : a.name > b.name;
 }
 
-void check_siblings_at(SlipContext& context,
-                       const std::multimap<unsigned, const SlipRegister*>& at) {
-  for (auto first = at.begin(); first != at.end();) {
-    auto end = at.upper_bound(first->first);
-    for (auto a = first; a != end; ++a)
-      for (auto b = std::next(a); b != end; ++b) {
-        SlipRule rule;
-        if (!sibling_rule(a->second->name, b->second->name, rule)) continue;
-        const SlipRegister& later =
-            is_later(*a->second, *b->second) ? *a->second : *b->second;
-        const SlipRegister& earlier =
-            &later == a->second ? *b->second : *a->second;
-        add_finding(context, rule, later,
-                    "at " + hex_of(later.address) + ", which " +
-                        std::string(earlier.name) + " has already: " +
-                        (rule == SlipRule::NEAR_NAMES
-                             ? "a name one letter apart is another register"
-                             : "numbered registers have addresses of their "
-                               "own"));
-      }
-    first = end;
+// The key of a name with the character at one place left out: a hash,
+// computed for every place from the hash of the whole name, so that names
+// that differ in that place only share it.  A key shared by names that are
+// no siblings is told apart by sibling_rule.
+constexpr std::uint64_t KEY_BASE = 1099511628211ull;
+
+std::uint64_t whole_key(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t i = name.size(); i-- > 0;)
+    key = key * KEY_BASE + static_cast<unsigned char>(name[i]);
+  return key;
+}
+
+// powers[i] is KEY_BASE to the i-th power.
+std::uint64_t masked_key(std::string_view name, std::uint64_t whole,
+                         std::size_t i, const std::vector<std::uint64_t>& powers) {
+  std::uint64_t masked =
+      whole - powers[i] * static_cast<unsigned char>(name[i]);
+  return (masked ^ (i * 0x9E3779B97F4A7C15ull)) + name.size();
+}
+
+// The one earlier name that the register is a sibling or near name of, in
+// time linear in the names of the address, however many there are.
+void check_siblings(SlipContext& context,
+                    std::vector<const SlipRegister*> at) {
+  std::sort(at.begin(), at.end(),
+            [](const SlipRegister* a, const SlipRegister* b) {
+              return is_later(*b, *a);
+            });
+  std::vector<std::uint64_t> powers(1, 1);
+  std::unordered_map<std::uint64_t, const SlipRegister*> seen;
+  seen.reserve(at.size() * 4);
+  for (const SlipRegister* later : at) {
+    while (powers.size() < later->name.size())
+      powers.push_back(powers.back() * KEY_BASE);
+    const std::uint64_t whole = whole_key(later->name);
+    bool found = false;
+    for (std::size_t i = 0; i < later->name.size(); ++i) {
+      auto [it, added] =
+          seen.emplace(masked_key(later->name, whole, i, powers), later);
+      SlipRule rule;
+      if (added || found || !sibling_rule(it->second->name, later->name, rule))
+        continue;
+      found = true;
+      add_finding(context, rule, *later,
+                  "at " + hex_of(later->address) + ", which " +
+                      std::string(it->second->name) + " has already: " +
+                      (rule == SlipRule::NEAR_NAMES
+                           ? "a name one letter apart is another register"
+                           : "numbered registers have addresses of their "
+                             "own"));
+    }
   }
+}
+
+void check_siblings_at(SlipContext& context, const ByAddress& by_address) {
+  if (!context.switches.is_on(SlipRule::NUMBERED_SIBLINGS) &&
+      !context.switches.is_on(SlipRule::NEAR_NAMES))
+    return;
+  for (const auto& at : by_address)
+    if (at.size() > 1) check_siblings(context, at);
 }
 
 // --- port-shared -------------------------------------------------------------
@@ -294,9 +337,8 @@ bool is_port_name(std::string_view name) {
 const SlipRegister* foreign_bit(const SlipContext& context,
                                 const SlipRegister& port) {
   for (unsigned bit = port.address; bit < port.address + 8u; ++bit) {
-    auto range = context.bits_at.equal_range(bit);
-    for (auto it = range.first; it != range.second; ++it)
-      if (!it->second->name.starts_with(port.name)) return it->second;
+    for (const SlipRegister* there : context.bits_at[bit])
+      if (!there->name.starts_with(port.name)) return there;
   }
   return nullptr;
 }
@@ -305,9 +347,8 @@ void check_port_shared(SlipContext& context, const SlipRegister& port) {
   if (context.paging || !is_port_name(port.name) ||
       !is_bit_addressable(port.address))
     return;
-  auto range = context.sfrs_at.equal_range(port.address);
-  for (auto it = range.first; it != range.second; ++it) {
-    const SlipRegister& other = *it->second;
+  for (const SlipRegister* at : context.sfrs_at[port.address]) {
+    const SlipRegister& other = *at;
     // Another port's name, or a register of this port (DIR5 of P5), mapped
     // into its byte on purpose.
     if (&other == &port || other.name[0] == 'P' ||
@@ -332,13 +373,12 @@ struct BitBlock {
 };
 
 // Whether a bit of the block has an address that a bit declared before the
-// block already names.
+// block already names: the first bit at that address, in input order.
 bool lands_on_named_bits(const SlipContext& context, const BitBlock& block) {
-  for (const SlipRegister* bit : block.bits) {
-    auto range = context.bits_at.equal_range(bit->address);
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second->origin < block.bits.front()->origin) return true;
-  }
+  for (const SlipRegister* bit : block.bits)
+    if (context.bits_at[bit->address].front()->origin <
+        block.bits.front()->origin)
+      return true;
   return false;
 }
 
@@ -513,14 +553,9 @@ void check_left_out(SlipContext& context, const SlipLeftOut& left) {
 
 // Several SFRs, or several bits, at one address: one note on the first name
 // (by origin, then name), listing the others.
-void note_aliases(SlipContext& context,
-                  const std::multimap<unsigned, const SlipRegister*>& at,
+void note_aliases(SlipContext& context, const ByAddress& by_address,
                   const char* what) {
-  for (auto first = at.begin(); first != at.end();) {
-    auto end = at.upper_bound(first->first);
-    std::vector<const SlipRegister*> names;
-    for (auto it = first; it != end; ++it) names.push_back(it->second);
-    first = end;
+  for (std::vector<const SlipRegister*> names : by_address) {
     if (names.size() < 2) continue;
     std::sort(names.begin(), names.end(),
               [](const SlipRegister* a, const SlipRegister* b) {
@@ -535,15 +570,10 @@ void note_aliases(SlipContext& context,
   }
 }
 
-std::size_t shared_addresses(
-    const std::multimap<unsigned, const SlipRegister*>& at) {
-  std::size_t shared = 0;
-  for (auto it = at.begin(); it != at.end();) {
-    auto end = at.upper_bound(it->first);
-    shared += std::distance(it, end) > 1;
-    it = end;
-  }
-  return shared;
+std::size_t shared_addresses(const ByAddress& by_address) {
+  return static_cast<std::size_t>(
+      std::count_if(by_address.begin(), by_address.end(),
+                    [](const auto& at) { return at.size() > 1; }));
 }
 
 // A paged part gets one note for its shared addresses, not one for each.

@@ -24,6 +24,7 @@
 #include "listing.h"
 #include "output/output_file.h"
 #include "regfile/regfile_reader.h"
+#include "report/interrupt.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -261,10 +262,14 @@ int run_mode(const DumpOptions& options, std::FILE* out, std::FILE* err) {
 // Into the file of -o, which replaces the old one only when every file was
 // shown: a run that fails leaves the old one as it was.
 int run_into_file(const DumpOptions& options, std::FILE* err) {
+  arm_interrupt_handling();  // no temporary outlives an ending signal
   std::FILE* out = open_output(options.output);
   if (!out) return report_file_failure(err, options.output);
   int status = run_mode(options, out, err);
-  if (status != 0) return status;  // the exit removes the temporary
+  if (status != 0) {
+    abandon_output();
+    return status;
+  }
   switch (commit_output()) {
     case CommitFailure::NONE:
       return 0;

@@ -221,13 +221,13 @@ int write_dependency_file(ImportRun& run, const std::string& text) {
   const char* path = run.options.dependencies.file;
   std::FILE* out = open_output(path);
   if (!out) return fail_on_output(run, path);
-  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  int error = errno;
-  CommitFailure failure = commit_output();
-  if (!written) {
-    errno = error ? error : EIO;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+    if (!errno) errno = EIO;
+    abandon_output();
     return fail_on_output(run, path);
   }
+  CommitFailure failure = commit_output();
   if (failure == CommitFailure::NONE) return 0;
   return fail_on_output(
       run, failure == CommitFailure::REPLACE ? replaced_path() : path);
@@ -242,10 +242,10 @@ int write_definitions(ImportRun& run, std::FILE* out, std::FILE* err) {
 }
 
 int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
-  // With -o the product is a file whose temporary must not outlive an
-  // interrupt; standard output has no temporary, and the signals keep their
+  // With -o or -MD the product is a file whose temporary must not outlive
+  // an interrupt; standard output has no temporary, and the signals keep their
   // default actions there.
-  if (options.output) arm_interrupt_handling();
+  if (options.output || options.dependencies.write) arm_interrupt_handling();
   ImportRun run{options, {}, {}, {}, {}};
   run.session.messages.err = err;
   run.session.follow_include = [&run](ImportSession&,

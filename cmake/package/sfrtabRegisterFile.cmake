@@ -15,7 +15,8 @@
 # inputs are taken from the current source folder, of outputs from the
 # current build folder.
 #
-# DEFINES are given to sfrimport as -D options and INCLUDE_DIRS as -I.
+# INCLUDE_DIRS are given to sfrimport as -I options and DEFINES as -D,
+# which an sfrimport without -D refuses, failing the build.
 
 if(COMMAND sfrtab_add_register_file)
   return()

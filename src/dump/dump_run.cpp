@@ -259,9 +259,29 @@ int run_mode(const DumpOptions& options, std::FILE* out, std::FILE* err) {
                                         : run_files(options, out, err);
 }
 
+// Writing over a file that is shown would destroy it.  Only a regular file
+// counts: a device or a FIFO is written as it is.
+bool is_an_input(const DumpOptions& options) {
+  struct stat target, input;
+  if (stat(options.output, &target) != 0 || !S_ISREG(target.st_mode))
+    return false;
+  for (const char* path : options.files)
+    if (path != STANDARD_INPUT_PATH && stat(path, &input) == 0 &&
+        input.st_dev == target.st_dev && input.st_ino == target.st_ino)
+      return true;
+  return false;
+}
+
 // Into the file of -o, which replaces the old one only when every file was
 // shown: a run that fails leaves the old one as it was.
 int run_into_file(const DumpOptions& options, std::FILE* err) {
+  if (is_an_input(options)) {
+    std::fprintf(err,
+                 "sfrdump: output file '%s' is also an input file; nothing "
+                 "written\n",
+                 options.output);
+    return output_failure_status;
+  }
   arm_interrupt_handling();  // no temporary outlives an ending signal
   std::FILE* out = open_output(options.output);
   if (!out) return report_file_failure(err, options.output);

@@ -169,7 +169,9 @@ bool print_listing(DumpRun& run, const char* path) {
       return print_bit_map(run.contents, run.out);
     case DumpMode::HEADER_SDCC:
     case DumpMode::HEADER_KEYWORD:
-      return print_c_header(run.contents, path,
+      return print_c_header(run.contents,
+                            path == STANDARD_INPUT_PATH ? "standard input"
+                                                        : path,
                             guard_of(run.options, path),
                             run.options.mode == DumpMode::HEADER_SDCC
                                 ? HeaderDialect::SDCC

@@ -195,6 +195,23 @@ bool report_file_problem(std::FILE* out, std::FILE* err, const char* path,
   return true;
 }
 
+// A header declares names reserved for the compiler that no compiler at
+// hand predefines, with a warning each.
+bool warn_reserved_names(DumpRun& run, const char* path) {
+  if (run.options.mode != DumpMode::HEADER_SDCC &&
+      run.options.mode != DumpMode::HEADER_KEYWORD)
+    return true;
+  const std::vector<std::string_view> names =
+      reserved_header_names(run.contents);
+  if (!names.empty() && std::fflush(run.out) != 0) return false;
+  for (std::string_view name : names)
+    std::fprintf(run.err,
+                 "sfrdump: %s: %s: warning: a name reserved for the C "
+                 "compiler; SDCC takes it, another compiler may not\n",
+                 path, shown_name(name).c_str());
+  return true;
+}
+
 FileResult dump_file(DumpRun& run, const char* path) {
   std::string problem =
       check_file(path, run.options.mode, run.bytes, run.contents);
@@ -203,6 +220,7 @@ FileResult dump_file(DumpRun& run, const char* path) {
     return report_file_problem(run.out, run.err, path, problem)
                ? FileResult::FAILED
                : FileResult::OUTPUT_FAILED;
+  if (!warn_reserved_names(run, path)) return FileResult::OUTPUT_FAILED;
   bool written = print_heading(run, path) && print_listing(run, path);
   run.shown_any = true;
   return written ? FileResult::SHOWN : FileResult::OUTPUT_FAILED;

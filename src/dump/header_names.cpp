@@ -10,9 +10,12 @@ constexpr std::string_view COMPILER_PREFIX = "SDCC_";
 // message line as long as the file.
 constexpr std::size_t SHOWN_NAME_MAX = 40;
 
-bool is_reserved(std::string_view name) {
-  return name.size() >= 2 && name[0] == '_' &&
-         (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'));
+bool begins_with_two_underscores(std::string_view name) {
+  return name.starts_with("__");
+}
+
+bool is_sfr_or_bit(const RegfileRegister& record) {
+  return record.kind == KIND_SFR || record.kind == KIND_SFRBIT;
 }
 
 bool is_predefined_by_compiler(std::string_view name) {
@@ -25,18 +28,23 @@ bool is_identifier_character(char c, bool first) {
          (!first && c >= '0' && c <= '9');
 }
 
+}  // namespace
+
 std::string shown_name(std::string_view name) {
   if (name.size() <= SHOWN_NAME_MAX) return std::string(name);
   return std::string(name.substr(0, SHOWN_NAME_MAX)) + "...";
 }
 
-}  // namespace
+bool is_reserved_for_compiler(std::string_view name) {
+  return name.size() >= 2 && name[0] == '_' && name[1] >= 'A' &&
+         name[1] <= 'Z';
+}
 
 const char* header_name_clash(std::string_view name, std::string_view guard) {
   if (name == guard)
     return "named like the include guard of the header; give another guard "
            "with --guard";
-  if (is_reserved(name))
+  if (begins_with_two_underscores(name))
     return "a name reserved for the C compiler, which may predefine it as a "
            "macro";
   if (is_predefined_by_compiler(name))
@@ -45,7 +53,8 @@ const char* header_name_clash(std::string_view name, std::string_view guard) {
 }
 
 bool is_usable_guard(std::string_view name) {
-  if (name.empty() || is_reserved(name) || is_predefined_by_compiler(name))
+  if (name.empty() || begins_with_two_underscores(name) ||
+      is_reserved_for_compiler(name) || is_predefined_by_compiler(name))
     return false;
   for (std::size_t i = 0; i < name.size(); ++i)
     if (!is_identifier_character(name[i], i == 0)) return false;
@@ -55,11 +64,20 @@ bool is_usable_guard(std::string_view name) {
 bool check_header_names(const RegfileContents& contents, std::string_view guard,
                         std::string& problem) {
   for (const RegfileRegister& record : contents.registers) {
-    if (record.kind != KIND_SFR && record.kind != KIND_SFRBIT) continue;
+    if (!is_sfr_or_bit(record)) continue;
     if (const char* clash = header_name_clash(record.name, guard)) {
       problem = shown_name(record.name) + ": " + clash;
       return false;
     }
   }
   return true;
+}
+
+std::vector<std::string_view> reserved_header_names(
+    const RegfileContents& contents) {
+  std::vector<std::string_view> names;
+  for (const RegfileRegister& record : contents.registers)
+    if (is_sfr_or_bit(record) && is_reserved_for_compiler(record.name))
+      names.push_back(record.name);
+  return names;
 }

@@ -6,24 +6,38 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "regfile/regfile_reader.h"
 
 // Why a register named name cannot be declared in a header whose include
-// guard is guard, or null when it can: the guard itself; a name reserved for
-// the compiler, beginning with "__" or with '_' and a capital letter, which
-// the standard predefined macros (__LINE__, __STDC__) and the compiler's
-// own (__SDCC_mcs51) are; SDCC, and names beginning with "SDCC_", which the
+// guard is guard, or null when it can: the guard itself; a name beginning
+// with "__", which the C standard reserves for the compiler and which the
+// standard predefined macros (__LINE__, __STDC__) and SDCC's own
+// (__SDCC_mcs51) have; SDCC, and names beginning with "SDCC_", which the
 // compiler predefines without the underscores.
 const char* header_name_clash(std::string_view name, std::string_view guard);
 
-// True when name can be an include guard: a C identifier that is no
-// reserved name.
+// A name beginning with '_' and a capital letter is reserved for the
+// compiler too, but SDCC predefines none, and its own headers declare SFRs
+// so named (_XPAGE): such a name is declared, with a warning.
+bool is_reserved_for_compiler(std::string_view name);
+
+// True when name can be an include guard: a C identifier that is none of
+// the names above.
 bool is_usable_guard(std::string_view name);
 
 // The first SFR or SFR bit of contents that cannot be declared, as the
 // problem of the file ("NAME: why"); false when there is one.
 bool check_header_names(const RegfileContents& contents, std::string_view guard,
                         std::string& problem);
+
+// The SFRs and SFR bits of contents that is_reserved_for_compiler, in file
+// order.
+std::vector<std::string_view> reserved_header_names(
+    const RegfileContents& contents);
+
+// name as a message shows it: a long one cut and ended with "...".
+std::string shown_name(std::string_view name);
 
 #endif

@@ -22,6 +22,8 @@ struct DumpOptions {
   enum Action { DUMP, HELP, VERSION };
   Action action = DUMP;
   DumpMode mode = DumpMode::ROWS;
+  const char* output = nullptr;  // -o; null: standard output
+  const char* guard = nullptr;   // --guard; null: made from the file name
   std::vector<const char*> files;
   SlipSwitches slips;  // -W..., --notes: what --check reports
 };
@@ -30,11 +32,13 @@ struct DumpOptions {
 constexpr int USAGE_STATUS = 2;
 
 // Reads the arguments after the program's name, options and files in any
-// order, as GNU programs do; -WRULE, -Wno-RULE, -Werror and --notes
-// belong to --check alone: "--help" or "--version" ends the reading where
-// it stands, "--" makes every later argument a file, "-" is a file.  Answers
-// false after writing the usage error to err: an unknown option, two options
-// that choose different modes, a warning option without --check, or too few or too many files for the mode.
+// order, as GNU programs do: "--help" or "--version" ends the reading where
+// it stands, "--" makes every later argument a file, "-" is a file (standard
+// input); -WRULE, -Wno-RULE, -Werror and --notes belong to --check alone.
+// Answers false after writing the usage error to err: an unknown option,
+// two options that choose different modes, a warning option without
+// --check, too few or too many files for the mode, -o with --diff or
+// --check, --guard without --header or with a name that cannot be one.
 bool parse_dump_options(int argc, char** argv, DumpOptions& options,
                         std::FILE* err);
 

@@ -11,6 +11,14 @@
 
 enum class InputLanguage { BY_NAME, C, ASSEMBLER };
 
+// -MD, -MF, -MT and -MP: the dependency file that names every file read.
+struct DependencyOptions {
+  bool write = false;          // -MD
+  const char* file = nullptr;  // -MF
+  std::vector<std::string> targets;  // -MT, each as given
+  bool phony_targets = false;  // -MP
+};
+
 struct ImportOptions {
   enum Action { IMPORT, HELP, VERSION };
   Action action = IMPORT;
@@ -19,6 +27,7 @@ struct ImportOptions {
   InputLanguage language = InputLanguage::BY_NAME;
   bool strict = false;
   SlipSwitches slips;  // -W..., --notes: what the slip rules report
+  DependencyOptions dependencies;
   std::vector<std::string> files;
 };
 
@@ -30,7 +39,8 @@ constexpr int IMPORT_USAGE_STATUS = 2;
 // stands, "--" makes every later argument a file, "-" is standard input.
 // Answers false after writing the usage error to err: an unknown option, a
 // missing argument, a language other than c and asm, a -W naming no rule,
-// or no file at all.
+// no file at all, -MF, -MT or -MP without -MD, or -MD without -MF or
+// without a target (-MT, or the file of -o).
 bool parse_import_options(int argc, char** argv, ImportOptions& options,
                           std::FILE* err);
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "c_lexer.h"
@@ -27,9 +28,10 @@ constexpr const char EXTERNAL_DATA[] = "in external data memory";
 // How a declaration begins: with a storage keyword of its own (__sfr,
 // __sbit and their wide forms, which begin a declaration wherever they
 // stand), a keyword of the older compilers or the keyword dialect, a macro
-// of portable headers, or __xdata.  All but the first count only at the
-// start of a statement.
-enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA };
+// of portable headers, __xdata, or volatile, which may begin what a
+// register declaration became under another compiler's macros.  All but the
+// first count only at the start of a statement.
+enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA, VOLATILE };
 
 struct Word {
   CTokenKind kind = CTokenKind::PUNCTUATOR;
@@ -62,7 +64,8 @@ Form form_of(const CToken& token, bool statement_start) {
   if (token.kind != CTokenKind::IDENTIFIER) return Form::NONE;
   std::string_view text = token.text;
   // Most identifiers are none of the keywords: one look tells.
-  if (text[0] != '_' && text[0] != 's' && text[0] != 'S') return Form::NONE;
+  if (text[0] != '_' && text[0] != 's' && text[0] != 'S' && text[0] != 'v')
+    return Form::NONE;
   if (is_one_of(text, {"__sfr", "__sbit", "__sfr16", "__sfr32"}))
     return Form::AT;
   if (!statement_start) return Form::NONE;
@@ -71,6 +74,7 @@ Form form_of(const CToken& token, bool statement_start) {
                        "SFRX", "SFR16LEX"}))
     return Form::MACRO;
   if (text == "__xdata") return Form::XDATA;
+  if (text == "volatile") return Form::VOLATILE;
   return Form::NONE;
 }
 
@@ -136,16 +140,44 @@ bool evaluate(Words words, std::uint64_t& value) {
 
 // --- Declarations ------------------------------------------------------------
 
+std::string malformed_constant(std::string_view word) {
+  CIntegerFault fault = c_integer_fault(word);
+  std::string shown = shown_text(word);
+  if (fault.wrong.empty())
+    return joined({"malformed constant '", shown, "': no ", fault.radix,
+                   " digit after its prefix"});
+  const char* article = fault.radix[0] == 'o' ? "an " : "a ";
+  return joined({"malformed constant '", shown, "': '",
+                 shown_text(fault.wrong), "' is not ", article, fault.radix,
+                 " digit or an integer suffix"});
+}
+
+const char* name_hint(const ImportSession& session) {
+  return session.preprocessed ? UNDEFINED_MACRO_HINT : PREPROCESSOR_HINT;
+}
+
 struct DeclarationContext {
   ImportSession& session;
   SourceLocation where;
 };
 
+// Why words that should give a number do not: a malformed constant among
+// them, told by its wrong characters; else a name, which a macro may stand
+// for; else an expression this reader does not evaluate.
 void not_constant(DeclarationContext& context, std::string_view name,
-                  const char* what) {
-  leave_out_with_warning(context.session.registers, context.session.messages,
-                         name, std::string(what) + " is not a constant",
-                         context.where, PREPROCESSOR_HINT);
+                  const char* what, Words words) {
+  RegisterSet& set = context.session.registers;
+  Messages& messages = context.session.messages;
+  std::uint64_t value;
+  for (const Word& word : words)
+    if (word.kind == CTokenKind::NUMBER && !parse_c_integer(word.text, value))
+      return leave_out_with_warning(set, messages, name,
+                                    malformed_constant(word.text),
+                                    context.where);
+  bool named = std::any_of(words.begin(), words.end(), is_identifier);
+  leave_out_with_warning(set, messages, name,
+                         std::string(what) + " is not a constant",
+                         context.where, named ? name_hint(context.session) : nullptr);
 }
 
 void unreadable(DeclarationContext& context, std::string_view keyword) {
@@ -168,7 +200,7 @@ void offer_address(DeclarationContext& context, std::string_view name,
   if (evaluate(address, value))
     offer(context, name, kind, value);
   else
-    not_constant(context, name, "its address");
+    not_constant(context, name, "its address", address);
 }
 
 // A bit given as an SFR, by name or address, and the bit's number in it.
@@ -180,14 +212,14 @@ void offer_bit(DeclarationContext& context, std::string_view name, Words owner,
   if (owner.size() == 1 && is_identifier(owner[0])) {
     unsigned found;
     if (!owner_sfr_address(set, messages, name, owner[0].text, context.where,
-                           found, PREPROCESSOR_HINT))
+                           found, name_hint(context.session)))
       return;
     base = found;
   } else if (!evaluate(owner, base)) {
-    return not_constant(context, name, "the SFR of the bit");
+    return not_constant(context, name, "the SFR of the bit", owner);
   }
   if (!evaluate(bit, number))
-    return not_constant(context, name, "its bit number");
+    return not_constant(context, name, "its bit number", bit);
   offer_bit_of_sfr(set, messages, name, base, number, context.where);
 }
 
@@ -286,10 +318,59 @@ void read_xdata_form(DeclarationContext& context, Words words) {
     leave_out(context.session.registers, name, EXTERNAL_DATA, context.where);
 }
 
-void read_statement(ImportSession& session, const Statement& statement) {
+// The declarations of one file that give no address, such as
+// "volatile unsigned char AUXR;": what the register macros of portable
+// headers make of a register for a compiler they do not know.
+struct Unplaced {
+  SourceLocation first;
+  std::size_t count = 0;
+  std::vector<std::string> names;  // the first few, as shown_text shows them
+};
+
+// No more are named in the warning.
+constexpr std::size_t UNPLACED_NAMES_SHOWN = 4;
+
+struct UnplacedByFile {
+  std::vector<Unplaced> files;  // in the order first met
+  std::unordered_map<std::uint32_t, std::size_t> index;
+};
+
+// volatile TYPE... NAME: nothing but names.
+void read_volatile_form(DeclarationContext& context, Words words,
+                        UnplacedByFile& unplaced) {
+  if (words.size() < 3 ||
+      !std::all_of(words.begin(), words.end(), is_identifier))
+    return;
+  std::string_view name = words.back().text;
+  auto [entry, added] =
+      unplaced.index.try_emplace(context.where.file, unplaced.files.size());
+  if (added) unplaced.files.push_back({context.where, 0, {}});
+  Unplaced& file = unplaced.files[entry->second];
+  ++file.count;
+  if (file.names.size() < UNPLACED_NAMES_SHOWN)
+    file.names.push_back(shown_text(name));
+  leave_out(context.session.registers, name, "no address", context.where);
+}
+
+void warn_unplaced(ImportSession& session, const UnplacedByFile& unplaced) {
+  for (const Unplaced& file : unplaced.files) {
+    std::string names;
+    for (const std::string& name : file.names)
+      names += (names.empty() ? "" : ", ") + name;
+    if (file.count > file.names.size()) names += ", ...";
+    warn_at(session.messages, file.first,
+            "%zu declaration%s without an address left out (%s): the header "
+            "may have been preprocessed for another compiler",
+            file.count, file.count == 1 ? "" : "s", names.c_str());
+  }
+}
+
+void read_statement(ImportSession& session, const Statement& statement,
+                    UnplacedByFile& unplaced) {
   DeclarationContext context{session, statement.where};
   Words words(statement.words.data(), statement.count);
   std::string_view keyword = words[0].text;
+  if (statement.broken && statement.form == Form::VOLATILE) return;
   if (statement.broken) return unreadable(context, keyword);
   Words rest = words.subspan(1);
   switch (statement.form) {
@@ -301,6 +382,8 @@ void read_statement(ImportSession& session, const Statement& statement) {
       return read_macro_form(context, keyword, rest);
     case Form::XDATA:
       return read_xdata_form(context, words);
+    case Form::VOLATILE:
+      return read_volatile_form(context, words, unplaced);
     case Form::NONE:
       return;
   }
@@ -343,21 +426,23 @@ void begin_statement(Statement& statement, Form form, const CToken& token,
   add_word(statement, token, source);
 }
 
-void end_statement(ImportSession& session, Statement& statement) {
-  read_statement(session, statement);
+struct CReader {
+  ImportSession& session;
+  std::string_view source;
+  Statement statement;
+  bool statement_start = true;
+  UnplacedByFile unplaced;
+};
+
+void end_statement(CReader& reader) {
+  Statement& statement = reader.statement;
+  read_statement(reader.session, statement, reader.unplaced);
   statement.form = Form::NONE;
 }
 
 bool is_punctuator_token(const CToken& token, char c) {
   return token.kind == CTokenKind::PUNCTUATOR && token.text[0] == c;
 }
-
-struct CReader {
-  ImportSession& session;
-  std::string_view source;
-  Statement statement;
-  bool statement_start = true;
-};
 
 // A token of a statement being read.  Answers false when the token is not
 // the statement's, so that the caller takes it afresh.
@@ -376,13 +461,19 @@ bool continue_statement(CReader& reader, const CToken& token) {
   }
   if (is_punctuator_token(token, ';') || opens || closes) {
     statement.broken = statement.broken || opens || closes;
-    end_statement(reader.session, statement);
+    end_statement(reader);
     reader.statement_start = true;
     return true;
   }
+  if (statement.form == Form::VOLATILE && form_of(token, false) == Form::AT) {
+    statement.form = Form::NONE;  // a qualifier of what follows
+    return false;
+  }
   if (form_of(token, false) == Form::AT) {
-    // The one before lacks its ';'.
-    end_statement(reader.session, statement);
+    // The one before lacks its ';', which a compiler would not let pass.
+    end_statement(reader);
+    warn_at(reader.session.messages, token.where, "missing ';' before '%s'",
+            std::string(token.text).c_str());
     return false;
   }
   add_word(statement, token, reader.source);
@@ -391,7 +482,7 @@ bool continue_statement(CReader& reader, const CToken& token) {
                        : is_punctuator_token(token, ')') ? -1
                                                          : 0;
     if (statement.depth == 0) {
-      end_statement(reader.session, statement);
+      end_statement(reader);
       reader.statement_start = true;
     }
   }
@@ -504,7 +595,7 @@ void read_directive(ImportSession& session, CLexer& lexer,
 void read_c_text(ImportSession& session, std::string_view text,
                  std::uint32_t file) {
   CLexer lexer = make_c_lexer(text, file, session.messages);
-  CReader reader{session, text, {}, true};
+  CReader reader{session, text, {}, true, {}};
   CToken token;
   while (!session.failed && next_c_token(lexer, token)) {
     if (token.kind == CTokenKind::HASH)
@@ -512,6 +603,7 @@ void read_c_text(ImportSession& session, std::string_view text,
     else
       take_token(reader, token);
   }
-  if (!session.failed && reader.statement.form != Form::NONE)
-    end_statement(session, reader.statement);
+  if (session.failed) return;
+  if (reader.statement.form != Form::NONE) end_statement(reader);
+  warn_unplaced(session, reader.unplaced);
 }

@@ -20,6 +20,8 @@ struct ImportSession {
   RegisterSet registers;
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
+  // Set while the text read is the C preprocessor's output.
+  bool preprocessed = false;
   // Set when an input could not be read: every reader stops at once.
   bool failed = false;
 };

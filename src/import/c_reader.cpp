@@ -223,9 +223,26 @@ void offer_bit(DeclarationContext& context, std::string_view name, Words owner,
   offer_bit_of_sfr(set, messages, name, base, number, context.where);
 }
 
+// KEYWORD __at ADDRESS with no name after it: after the preprocessor, a
+// name that is also a macro defined as nothing.
+void nameless(DeclarationContext& context, std::string_view keyword) {
+  std::string reason =
+      joined({"an ", shown_text(keyword), " declaration without a name"});
+  warn_at(context.session.messages, context.where, "%s; left out%s",
+          reason.c_str(),
+          context.session.preprocessed
+              ? ": is its name a macro defined as nothing?"
+              : "");
+  leave_out(context.session.registers, "?", reason, context.where);
+}
+
 // KEYWORD __at ADDRESS NAME (also "at"): the words after the keyword.
 void read_at_form(DeclarationContext& context, std::string_view keyword,
                   Words rest) {
+  if (rest.size() >= 2 && is_one_of(rest[0].text, {"__at", "at"}) &&
+      is_identifier(rest[0]) &&
+      (rest.back().kind == CTokenKind::NUMBER || is_punctuator(rest.back(), ')')))
+    return nameless(context, keyword);
   if (rest.size() < 3 || !is_identifier(rest.back()) ||
       !is_one_of(rest[0].text, {"__at", "at"}) || !is_identifier(rest[0]))
     return unreadable(context, keyword);
@@ -554,8 +571,13 @@ void read_line_marker(ImportSession& session, CLexer& lexer, CToken& token) {
       !parse_marked_line(token.text, line))
     return skip_directive(lexer, token);
   std::uint32_t file = lexer.file;
-  if (next_c_token(lexer, token) && token.kind == CTokenKind::STRING)
-    file = file_name_index(session.messages, string_value(token.text));
+  if (next_c_token(lexer, token) && token.kind == CTokenKind::STRING) {
+    std::string name = string_value(token.text);
+    file = file_name_index(session.messages, name);
+    // The preprocessor's own inputs, as "<built-in>", are no files.
+    if (session.preprocessed && !name.empty() && name[0] != '<')
+      session.files_read.note(name);
+  }
   skip_directive(lexer, token);
   mark_next_line(lexer, line, file);
 }

@@ -130,6 +130,9 @@ TEST(CReader, DeclarationForms) {
        "t.h:1: warning: an unreadable SFR declaration; left out\n"},
       {"__sfr __at (0x80) P0 {", "",
        "t.h:1: warning: an unreadable __sfr declaration; left out\n"},
+      {"__sfr __at 0x93 ; __sbit __at (0x80);", "",
+       "t.h:1: warning: an __sfr declaration without a name; left out\n"
+       "t.h:1: warning: an __sbit declaration without a name; left out\n"},
   };
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -146,7 +149,7 @@ TEST(CReader, HintsAfterThePreprocessor) {
   ImportTrial trial;
   trial.session.preprocessed = true;
   trial.read_c("__sfr __at (PORT_BASE + 1) P1;\nSBIT(X, BASE, 1);\n"
-               "__sfr __at 0x9G P2;\n");
+               "__sfr __at 0x9G P2;\n__sfr __at 0x93 ;\n");
   const std::string hint = std::string("; ") + UNDEFINED_MACRO_HINT + "\n";
   EXPECT_EQ(trial.messages(),
             "t.h:1: warning: 'P1' left out: its address is not a constant" +
@@ -155,7 +158,9 @@ TEST(CReader, HintsAfterThePreprocessor) {
                 "before" +
                 hint +
                 "t.h:3: warning: 'P2' left out: malformed constant '0x9G': "
-                "'G' is not a hex digit or an integer suffix\n");
+                "'G' is not a hex digit or an integer suffix\n"
+                "t.h:4: warning: an __sfr declaration without a name; left "
+                "out: is its name a macro defined as nothing?\n");
 }
 
 // Register macros expanded for a compiler they do not know leave

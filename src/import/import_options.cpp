@@ -18,22 +18,30 @@ constexpr const char HELP_TEXT[] =
     "  -x LANG    read every FILE as LANG, c or asm; by default .h and .c\n"
     "             files and standard input are C, .inc, .asm, .a51, .s and\n"
     "             .def files assembler\n"
+    "  --preprocess  run each C input through the C preprocessor first,\n"
+    "             with the -I folders, the input's own folder and the macros\n"
+    "             of the 8051 compiler (__SDCC, __SDCC_mcs51, SDCC,\n"
+    "             SDCC_mcs51); the program is cpp, or the words of CPP\n"
+    "  -D NAME[=VALUE]  define NAME for the preprocessor; implies --preprocess\n"
+    "  -U NAME    undefine NAME for the preprocessor; implies --preprocess\n"
     "  --strict   exit with status 1, writing nothing, after any warning\n"
     "  --help     display this help and exit\n"
     "  --version  output version information and exit\n"
     "\n"
-    "A FILE of - is standard input.  Conditionals are not evaluated: for a\n"
-    "header whose #if branches matter, run it through the C preprocessor\n"
-    "first, as in: cpp -P -DPART header.h | sfrimport -\n"
+    "A FILE of - is standard input.  Without --preprocess macros are not\n"
+    "expanded and every branch of a conditional is read: for a header whose\n"
+    "#if branches matter, give --preprocess or -D, as in:\n"
+    "  sfrimport -D MICROCONTROLLER_8052 mcs51reg.h\n"
     "\n"
     "Exit status is 0 if the definition file was written, 1 if an input\n"
     "cannot be read, the output cannot be written, no register was found or\n"
-    "--strict saw a warning, 2 on a usage error.\n";
+    "--strict saw a warning, or the preprocessor failed, 2 on a usage error.\n";
 
-constexpr const char SHORT_OPTIONS[] = ":o:I:x:";
-enum LongOnly { STRICT = 256, HELP, VERSION };
+constexpr const char SHORT_OPTIONS[] = ":o:I:x:D:U:";
+enum LongOnly { STRICT = 256, PREPROCESS, HELP, VERSION };
 constexpr option LONG_OPTIONS[] = {
     {"strict", no_argument, nullptr, STRICT},
+    {"preprocess", no_argument, nullptr, PREPROCESS},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
     {nullptr, 0, nullptr, 0},
@@ -75,6 +83,18 @@ bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
   return true;
 }
 
+// -D NAME[=VALUE] or -U NAME, kept as one argument of the preprocessor.
+// An empty name would leave the option to take the next argument instead.
+bool add_macro_option(char letter, const char* word, ImportOptions& options,
+                      std::FILE* err) {
+  std::string_view text = word;
+  if (text.empty() || text[0] == '=')
+    return usage_error(err, std::string("missing macro name for -") + letter);
+  options.macro_options.push_back(std::string("-") + letter + word);
+  options.preprocess = true;
+  return true;
+}
+
 bool is_one_of_folded(std::string_view word,
                       std::initializer_list<std::string_view> lower) {
   for (std::string_view candidate : lower) {
@@ -110,8 +130,16 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
       case 'x':
         if (!set_language(optarg, options, err)) return false;
         break;
+      case 'D':
+      case 'U':
+        if (!add_macro_option(static_cast<char>(result), optarg, options, err))
+          return false;
+        break;
       case STRICT:
         options.strict = true;
+        break;
+      case PREPROCESS:
+        options.preprocess = true;
         break;
       case HELP:
       case VERSION:

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "import_output.h"
 #include "import_session.h"
 #include "output/output_file.h"
+#include "preprocessor.h"
 #include "report/interrupt.h"
 #include "source_files.h"
 
@@ -32,6 +34,7 @@ struct ImportRun {
   ImportSession session;
   std::vector<OpenInput> open_inputs;  // the file being read and its includers
   std::set<FileIdentity> read_files;
+  std::vector<std::string> preprocessor;  // the program and its own words
 };
 
 void read_text(ImportRun& run, std::string_view text, const std::string& name,
@@ -65,6 +68,7 @@ void read_opened(ImportRun& run, OpenedFile& file, const std::string& path,
   WholeFile buffer;
   if (!read_opened_file(file, buffer)) return fail_on(run, path);
   run.open_inputs.push_back({path, file.identity, false});
+  run.session.files_read.note(path);
   read_text(run, buffer.text(), path, language);
   run.open_inputs.pop_back();
   run.read_files.insert(file.identity);
@@ -78,10 +82,44 @@ void read_standard_input_once(ImportRun& run, InputLanguage language) {
   run.open_inputs.pop_back();
 }
 
+// The files the preprocessor read from the first-th on, as identities, so
+// that none of them is written over.
+void note_identities(ImportRun& run, std::size_t first) {
+  const std::vector<std::string>& paths = run.session.files_read.paths;
+  for (std::size_t i = first; i < paths.size(); ++i) {
+    struct stat status;
+    if (stat(paths[i].c_str(), &status) == 0)
+      run.read_files.insert({status.st_dev, status.st_ino});
+  }
+}
+
+void read_preprocessed(ImportRun& run, const std::string& path) {
+  PreprocessorInput input{path, run.options.macro_options,
+                          run.options.include_folders};
+  WholeFile output;
+  std::string failure;
+  if (!run_preprocessor(preprocessor_arguments(run.preprocessor, input),
+                        output, failure)) {
+    report_failure(run.session.messages, "%s: %s",
+                   shown_text(path, SHOWN_PATH_MAX).c_str(), failure.c_str());
+    run.session.failed = true;
+    return;
+  }
+  std::size_t first = run.session.files_read.paths.size();
+  if (path != "-") run.session.files_read.note(path);
+  run.session.preprocessed = true;
+  read_text(run, output.text(), path == "-" ? STANDARD_INPUT_NAME : path,
+            InputLanguage::C);
+  run.session.preprocessed = false;
+  note_identities(run, first);
+}
+
 void read_input(ImportRun& run, const std::string& path) {
   InputLanguage language = run.options.language == InputLanguage::BY_NAME
                                ? language_of(path)
                                : run.options.language;
+  if (run.options.preprocess && language == InputLanguage::C)
+    return read_preprocessed(run, path);
   if (path == "-") return read_standard_input_once(run, language);
   OpenedFile file;
   if (!open_source_file(path, file)) return fail_on(run, path);
@@ -207,7 +245,8 @@ int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
   // interrupt; standard output has no temporary, and the signals keep their
   // default actions there.
   if (options.output) arm_interrupt_handling();
-  ImportRun run{options, {}, {}, {}};
+  ImportRun run{options, {}, {}, {},
+                preprocessor_program(std::getenv("CPP"))};
   run.session.messages.err = err;
   run.session.follow_include = [&run](ImportSession&,
                                       const IncludeRequest& request) {

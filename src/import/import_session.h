@@ -4,7 +4,10 @@
 #define SFRTAB_IMPORT_IMPORT_SESSION_H
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "messages.h"
 #include "register_set.h"
@@ -15,11 +18,23 @@ struct IncludeRequest {
   SourceLocation where;   // the #include line
 };
 
+// Every file the run read, each once, in the order first read: the inputs
+// and included files it opened itself, and those the C preprocessor read,
+// as its line markers name them.
+struct FilesRead {
+  std::vector<std::string> paths;
+  std::unordered_set<std::string> known;
+  void note(std::string_view path) {
+    if (known.emplace(path).second) paths.emplace_back(path);
+  }
+};
+
 struct ImportSession {
   Messages messages;
   RegisterSet registers;
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
+  FilesRead files_read;
   // Set while the text read is the C preprocessor's output.
   bool preprocessed = false;
   // Set when an input could not be read: every reader stops at once.

@@ -1,0 +1,138 @@
+#include "preprocessor.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "messages.h"
+#include "report/interrupt.h"
+
+extern char** environ;
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The input's own folder as -I takes it: without its final slash, "." for
+// a bare name.
+std::string own_folder(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string program_shown(const std::vector<std::string>& arguments) {
+  return "the C preprocessor '" + shown_text(arguments[0], SHOWN_PATH_MAX) + "'";
+}
+
+// Starts the program with its standard output on write_end.
+int spawn(const std::vector<std::string>& arguments, int write_end,
+          pid_t& child) {
+  std::vector<char*> argv;
+  for (const std::string& word : arguments)
+    argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  int error = posix_spawn_file_actions_init(&actions);
+  if (error != 0) return error;
+  error = posix_spawn_file_actions_adddup2(&actions, write_end, STDOUT_FILENO);
+  if (error == 0)
+    error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(),
+                         environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
+}
+
+// Waits for the child, a wait broken by a signal made again once a noted
+// interrupt has been acted on.  Answers false with failure set when it did
+// not end with status 0.
+bool wait_for(pid_t child, const std::vector<std::string>& arguments,
+              std::string& failure) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      failure = "waiting for " + program_shown(arguments) + ": " +
+                std::strerror(errno);
+      return false;
+    }
+    abort_if_interrupted();
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (WIFEXITED(status))
+    failure = program_shown(arguments) + " ended with status " +
+              std::to_string(WEXITSTATUS(status));
+  else
+    failure = program_shown(arguments) + " was killed by signal " +
+              std::to_string(WTERMSIG(status));
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> preprocessor_program(const char* cpp) {
+  std::vector<std::string> words;
+  std::string_view text = cpp ? cpp : "";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    std::size_t start = at;
+    while (at < text.size() && !is_blank(text[at])) ++at;
+    if (at > start) words.emplace_back(text.substr(start, at - start));
+  }
+  if (words.empty()) words.emplace_back(DEFAULT_PREPROCESSOR);
+  return words;
+}
+
+std::vector<std::string> preprocessor_arguments(
+    const std::vector<std::string>& program, const PreprocessorInput& input) {
+  std::vector<std::string> arguments = program;
+  for (const char* macro : COMPILER_MACROS) arguments.emplace_back(macro);
+  for (const std::string& option : input.macro_options)
+    arguments.push_back(option);
+  if (input.path != "-") {
+    arguments.emplace_back("-I");
+    arguments.push_back(own_folder(input.path));
+  }
+  for (const std::string& folder : input.include_folders) {
+    arguments.emplace_back("-I");
+    arguments.push_back(folder);
+  }
+  // A name that begins with '-' is a file, not an option.
+  bool looks_like_option = input.path.size() > 1 && input.path[0] == '-';
+  arguments.push_back(looks_like_option ? "./" + input.path : input.path);
+  return arguments;
+}
+
+bool run_preprocessor(const std::vector<std::string>& arguments,
+                      WholeFile& output, std::string& failure) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    failure = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  pid_t child = 0;
+  int error = spawn(arguments, ends[1], child);
+  close(ends[1]);
+  if (error != 0) {
+    close(ends[0]);
+    failure = "cannot run " + program_shown(arguments) + ": " +
+              std::strerror(error);
+    return false;
+  }
+  bool read = read_whole_file(ends[0], output);
+  int read_error = errno;
+  close(ends[0]);  // a program still writing ends on its broken pipe
+  bool ended_well = wait_for(child, arguments, failure);
+  if (!read) {
+    failure = "reading the output of " + program_shown(arguments) + ": " +
+              std::strerror(read_error);
+    return false;
+  }
+  return ended_well;
+}

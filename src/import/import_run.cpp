@@ -214,14 +214,12 @@ int write_output_file(ImportRun& run) {
   std::FILE* out = open_output(path);
   if (!out) return fail_on_output(run, path);
   errno = 0;
-  bool written = write_definition_file(run.session, run.options.files, out);
-  int error = errno;
-  CommitFailure failure = commit_output();
-  if (!written) {
-    errno = error ? error : EIO;
+  if (!write_definition_file(run.session, run.options.files, out)) {
+    if (!errno) errno = EIO;
+    abandon_output();
     return fail_on_output(run, path);
   }
-  switch (failure) {
+  switch (commit_output()) {
     case CommitFailure::NONE:
       return 0;
     case CommitFailure::WRITE:

@@ -60,38 +60,81 @@ bool is_one_of(std::string_view text,
   return false;
 }
 
+// Every word that can begin a declaration, with what a declaration that
+// begins with it is.
+struct Keyword {
+  std::string_view text;
+  Form form;
+  std::uint8_t kind;   // KIND_SFR or KIND_SFRBIT
+  const char* reason;  // why it is left out on purpose; null: it is not
+};
+
+// In order of length, so that a word is compared with those of its own
+// length only.
+constexpr Keyword KEYWORDS[] = {
+    {"sfr", Form::KEYWORD, KIND_SFR, nullptr},
+    {"SFR", Form::MACRO, KIND_SFR, nullptr},
+    {"sbit", Form::KEYWORD, KIND_SFRBIT, nullptr},
+    {"SBIT", Form::MACRO, KIND_SFRBIT, nullptr},
+    {"SFRX", Form::MACRO, KIND_SFR, EXTERNAL_DATA},
+    {"__sfr", Form::AT, KIND_SFR, nullptr},
+    {"sfr16", Form::KEYWORD, KIND_SFR, SIXTEEN_BIT},
+    {"sfr32", Form::KEYWORD, KIND_SFR, THIRTY_TWO_BIT},
+    {"SFR16", Form::MACRO, KIND_SFR, SIXTEEN_BIT},
+    {"SFR32", Form::MACRO, KIND_SFR, THIRTY_TWO_BIT},
+    {"__sbit", Form::AT, KIND_SFRBIT, nullptr},
+    {"SFR16E", Form::MACRO, KIND_SFR, SIXTEEN_BIT},
+    {"SFR32E", Form::MACRO, KIND_SFR, THIRTY_TWO_BIT},
+    {"__sfr16", Form::AT, KIND_SFR, SIXTEEN_BIT},
+    {"__sfr32", Form::AT, KIND_SFR, THIRTY_TWO_BIT},
+    {"__xdata", Form::XDATA, KIND_SFR, EXTERNAL_DATA},
+    {"SFR16LEX", Form::MACRO, KIND_SFR, EXTERNAL_DATA},
+    {"volatile", Form::VOLATILE, KIND_SFR, nullptr},
+};
+constexpr std::size_t KEYWORD_COUNT = std::size(KEYWORDS);
+constexpr std::size_t LONGEST_KEYWORD = 8;
+
+// Where the keywords of each length begin in KEYWORDS, and end (at the
+// next length's beginning).
+constexpr std::array<std::uint8_t, LONGEST_KEYWORD + 2> KEYWORDS_OF_LENGTH =
+    [] {
+      std::array<std::uint8_t, LONGEST_KEYWORD + 2> first{};
+      std::size_t at = 0;
+      for (std::size_t length = 0; length <= LONGEST_KEYWORD + 1; ++length) {
+        while (at < KEYWORD_COUNT && KEYWORDS[at].text.size() < length) ++at;
+        first[length] = static_cast<std::uint8_t>(at);
+      }
+      return first;
+    }();
+
+constexpr Keyword NO_KEYWORD = {"", Form::NONE, KIND_SFR, nullptr};
+
+const Keyword& keyword_of(std::string_view text) {
+  // Most identifiers are none of the keywords: the first character or the
+  // length tells.
+  if (text.empty() || text.size() > LONGEST_KEYWORD ||
+      (text[0] != '_' && text[0] != 's' && text[0] != 'S' && text[0] != 'v'))
+    return NO_KEYWORD;
+  for (std::size_t at = KEYWORDS_OF_LENGTH[text.size()];
+       at < KEYWORDS_OF_LENGTH[text.size() + 1]; ++at)
+    if (KEYWORDS[at].text == text) return KEYWORDS[at];
+  return NO_KEYWORD;
+}
+
 Form form_of(const CToken& token, bool statement_start) {
   if (token.kind != CTokenKind::IDENTIFIER) return Form::NONE;
-  std::string_view text = token.text;
-  // Most identifiers are none of the keywords: one look tells.
-  if (text[0] != '_' && text[0] != 's' && text[0] != 'S' && text[0] != 'v')
-    return Form::NONE;
-  if (is_one_of(text, {"__sfr", "__sbit", "__sfr16", "__sfr32"}))
-    return Form::AT;
-  if (!statement_start) return Form::NONE;
-  if (is_one_of(text, {"sfr", "sbit", "sfr16", "sfr32"})) return Form::KEYWORD;
-  if (is_one_of(text, {"SFR", "SBIT", "SFR16", "SFR16E", "SFR32", "SFR32E",
-                       "SFRX", "SFR16LEX"}))
-    return Form::MACRO;
-  if (text == "__xdata") return Form::XDATA;
-  if (text == "volatile") return Form::VOLATILE;
-  return Form::NONE;
+  Form form = keyword_of(token.text).form;
+  return form == Form::AT || statement_start ? form : Form::NONE;
 }
 
 // Why a declaration that begins with keyword is left out on purpose, or
 // null when it declares an SFR or SFR bit.
 const char* purposeful_reason(std::string_view keyword) {
-  if (is_one_of(keyword, {"__sfr16", "sfr16", "SFR16", "SFR16E"}))
-    return SIXTEEN_BIT;
-  if (is_one_of(keyword, {"__sfr32", "sfr32", "SFR32", "SFR32E"}))
-    return THIRTY_TWO_BIT;
-  if (is_one_of(keyword, {"SFRX", "SFR16LEX", "__xdata"})) return EXTERNAL_DATA;
-  return nullptr;
+  return keyword_of(keyword).reason;
 }
 
 std::uint8_t kind_of(std::string_view keyword) {
-  return is_one_of(keyword, {"__sbit", "sbit", "SBIT"}) ? KIND_SFRBIT
-                                                        : KIND_SFR;
+  return keyword_of(keyword).kind;
 }
 
 bool is_punctuator(const Word& word, char c) {

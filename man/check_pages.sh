@@ -87,6 +87,7 @@ missing ';' before '%s'
 %s: cannot run the C preprocessor '%s': %s
 %s: the C preprocessor '%s' ended with status %s
 %s: the C preprocessor '%s' was killed by signal %s
+%s: the output of the C preprocessor '%s' is larger than %s MiB
 missing macro name for -%s
 '%s' is no SFR declared before
 '%s' is not an SFR

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +18,40 @@ extern char** environ;
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::size_t FIRST_READ_SIZE = 65536;
+
+void grow(WholeFile& output, std::size_t capacity) {
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  if (output.size > 0) std::memcpy(bytes.get(), output.bytes.get(), output.size);
+  output.bytes = std::move(bytes);
+}
+
+enum class ReadEnd { END, FAILED, TOO_LARGE };
+
+// Reads the pipe to its end, the buffer doubling as it fills, so the cost
+// stays linear; no more than MAX_PREPROCESSED_SIZE bytes are taken.
+ReadEnd read_pipe(int fd, WholeFile& output) {
+  std::size_t capacity = FIRST_READ_SIZE;
+  output.size = 0;
+  grow(output, capacity);
+  for (;;) {
+    if (output.size == capacity) {
+      if (capacity > MAX_PREPROCESSED_SIZE) return ReadEnd::TOO_LARGE;
+      capacity = std::min(capacity * 2, MAX_PREPROCESSED_SIZE + 1);
+      grow(output, capacity);
+    }
+    ssize_t got = read(fd, output.bytes.get() + output.size,
+                       capacity - output.size);
+    if (got == 0) return ReadEnd::END;
+    if (got > 0)
+      output.size += static_cast<std::size_t>(got);
+    else if (errno != EINTR)
+      return ReadEnd::FAILED;
+    else
+      abort_if_interrupted();
+  }
+}
 
 // The input's own folder as -I takes it: without its final slash, "." for
 // a bare name.
@@ -125,14 +160,19 @@ bool run_preprocessor(const std::vector<std::string>& arguments,
               std::strerror(error);
     return false;
   }
-  bool read = read_whole_file(ends[0], output);
+  ReadEnd end = read_pipe(ends[0], output);
   int read_error = errno;
   close(ends[0]);  // a program still writing ends on its broken pipe
-  bool ended_well = wait_for(child, arguments, failure);
-  if (!read) {
+  std::string ending;
+  bool ended_well = wait_for(child, arguments, ending);
+  if (end == ReadEnd::FAILED)
     failure = "reading the output of " + program_shown(arguments) + ": " +
               std::strerror(read_error);
-    return false;
-  }
-  return ended_well;
+  else if (end == ReadEnd::TOO_LARGE)
+    failure = "the output of " + program_shown(arguments) +
+              " is larger than " +
+              std::to_string(MAX_PREPROCESSED_SIZE >> 20) + " MiB";
+  else
+    failure = ending;
+  return end == ReadEnd::END && ended_well;
 }

@@ -5,11 +5,17 @@
 #ifndef SFRTAB_IMPORT_PREPROCESSOR_H
 #define SFRTAB_IMPORT_PREPROCESSOR_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "input/whole_file.h"
+
+// The most of the preprocessor's output that is read: some thirty times a
+// header of a million declarations, and a bound on a program that never
+// stops writing.
+constexpr std::size_t MAX_PREPROCESSED_SIZE = std::size_t{1} << 30;
 
 // The program when CPP is unset or blank.
 constexpr const char DEFAULT_PREPROCESSOR[] = "cpp";
@@ -41,7 +47,8 @@ std::vector<std::string> preprocessor_arguments(
 // process's.  Answers false with failure set to why when it cannot be run,
 // its output cannot be read or it does not end with status 0: "cannot run
 // the C preprocessor 'cpp': REASON", "the C preprocessor 'cpp' ended with
-// status 1" or "... was killed by signal 9".
+// status 1", "... was killed by signal 9", "the output of the C
+// preprocessor 'cpp' is larger than 1024 MiB".
 bool run_preprocessor(const std::vector<std::string>& arguments,
                       WholeFile& output, std::string& failure);
 

@@ -619,7 +619,7 @@ void read_line_marker(ImportSession& session, CLexer& lexer, CToken& token) {
     file = file_name_index(session.messages, name);
     // The preprocessor's own inputs, as "<built-in>", are no files.
     if (session.preprocessed && !name.empty() && name[0] != '<')
-      session.files_read.note(name);
+      session.marked_files.note(name);
   }
   skip_directive(lexer, token);
   mark_next_line(lexer, line, file);

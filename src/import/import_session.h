@@ -18,9 +18,8 @@ struct IncludeRequest {
   SourceLocation where;   // the #include line
 };
 
-// Every file the run read, each once, in the order first read: the inputs
-// and included files it opened itself, and those the C preprocessor read,
-// as its line markers name them.
+// The files the C preprocessor read, each once, in the order its line
+// markers name them.
 struct FilesRead {
   std::vector<std::string> paths;
   std::unordered_set<std::string> known;
@@ -34,7 +33,7 @@ struct ImportSession {
   RegisterSet registers;
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
-  FilesRead files_read;
+  FilesRead marked_files;
   // Set while the text read is the C preprocessor's output.
   bool preprocessed = false;
   // Set when an input could not be read: every reader stops at once.

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "messages.h"
@@ -64,6 +66,40 @@ std::string own_folder(const std::string& path) {
 
 std::string program_shown(const std::vector<std::string>& arguments) {
   return "the C preprocessor '" + shown_text(arguments[0], SHOWN_PATH_MAX) + "'";
+}
+
+bool is_runnable(const std::string& path, int& error) {
+  struct stat status;
+  if (access(path.c_str(), X_OK) != 0) {
+    error = errno;
+    return false;
+  }
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    error = EACCES;
+    return false;
+  }
+  return true;
+}
+
+// 0 when the program is found as posix_spawnp looks for it, else why not.
+// Some C libraries, and tools that run programs under their own, tell a
+// program that is not there only by the child's exit status 127.
+int program_error(const std::string& name) {
+  int error = ENOENT;
+  if (name.find('/') != std::string::npos)
+    return is_runnable(name, error) ? 0 : error;
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path && *path ? path : "/bin:/usr/bin";
+  int found_error = ENOENT;
+  for (;;) {
+    std::size_t colon = folders.find(':');
+    std::string_view folder = folders.substr(0, colon);
+    std::string candidate = folder.empty() ? "." : std::string(folder);
+    if (is_runnable(candidate + "/" + name, error)) return 0;
+    if (error == EACCES) found_error = EACCES;
+    if (colon == std::string_view::npos) return found_error;
+    folders.remove_prefix(colon + 1);
+  }
 }
 
 // Starts the program with its standard output on write_end.
@@ -152,7 +188,8 @@ bool run_preprocessor(const std::vector<std::string>& arguments,
     return false;
   }
   pid_t child = 0;
-  int error = spawn(arguments, ends[1], child);
+  int error = program_error(arguments[0]);
+  if (error == 0) error = spawn(arguments, ends[1], child);
   close(ends[1]);
   if (error != 0) {
     close(ends[0]);

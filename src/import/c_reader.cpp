@@ -504,6 +504,22 @@ bool is_punctuator_token(const CToken& token, char c) {
   return token.kind == CTokenKind::PUNCTUATOR && token.text[0] == c;
 }
 
+// A __sfr or __sbit within a statement begins a declaration of its own:
+// after volatile, one that volatile qualifies; after anything else, one
+// whose statement before lacks its ';', which a compiler would not let
+// pass.  Answers whether the token begins a declaration.
+bool begins_declaration(CReader& reader, const CToken& token) {
+  if (form_of(token, false) != Form::AT) return false;
+  if (reader.statement.form == Form::VOLATILE) {
+    reader.statement.form = Form::NONE;
+    return true;
+  }
+  end_statement(reader);
+  warn_at(reader.session.messages, token.where, "missing ';' before '%s'",
+          std::string(token.text).c_str());
+  return true;
+}
+
 // A token of a statement being read.  Answers false when the token is not
 // the statement's, so that the caller takes it afresh.
 bool continue_statement(CReader& reader, const CToken& token) {
@@ -525,17 +541,7 @@ bool continue_statement(CReader& reader, const CToken& token) {
     reader.statement_start = true;
     return true;
   }
-  if (statement.form == Form::VOLATILE && form_of(token, false) == Form::AT) {
-    statement.form = Form::NONE;  // a qualifier of what follows
-    return false;
-  }
-  if (form_of(token, false) == Form::AT) {
-    // The one before lacks its ';', which a compiler would not let pass.
-    end_statement(reader);
-    warn_at(reader.session.messages, token.where, "missing ';' before '%s'",
-            std::string(token.text).c_str());
-    return false;
-  }
+  if (begins_declaration(reader, token)) return false;
   add_word(statement, token, reader.source);
   if (statement.form == Form::MACRO) {
     statement.depth += is_punctuator_token(token, '(')   ? 1

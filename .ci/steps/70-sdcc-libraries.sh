@@ -35,12 +35,11 @@ CLEAN_PARTS=(at89c55 8052 C8051F120)
 MCS51REG_PART=MICROCONTROLLER_8052
 
 # sfrimport on one header: mcs51reg.h through the preprocessor, for one
-# part, its messages naming the header all the same.
+# part.
 import_header() {
   local header=$1 name=$2
   if [ "$name" = mcs51reg ]; then
-    cpp -D"$MCS51REG_PART" -I "$headers" "$header" |
-      "$build/sfrimport" -o "$work/$name.def" -
+    "$build/sfrimport" -D "$MCS51REG_PART" -o "$work/$name.def" "$header"
   else
     "$build/sfrimport" -o "$work/$name.def" "$header"
   fi

@@ -27,6 +27,9 @@ struct ImportOptions {
   InputLanguage language = InputLanguage::BY_NAME;
   bool strict = false;
   SlipSwitches slips;  // -W..., --notes: what the slip rules report
+  // Run each C input through the C preprocessor first; -D and -U imply it.
+  bool preprocess = false;
+  std::vector<std::string> macro_options;  // "-DNAME[=VALUE]", "-UNAME"
   DependencyOptions dependencies;
   std::vector<std::string> files;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "messages.h"
@@ -32,6 +33,16 @@ struct Heading {
   std::uint32_t before;  // the number of that declaration
 };
 
+// The files the C preprocessor read, each once, in the order its line
+// markers name them.
+struct FilesRead {
+  std::vector<std::string> paths;
+  std::unordered_set<std::string> known;
+  void note(std::string_view path) {
+    if (known.emplace(path).second) paths.emplace_back(path);
+  }
+};
+
 struct ImportSession {
   Messages messages;
   RegisterSet registers;
@@ -39,6 +50,9 @@ struct ImportSession {
   std::vector<Heading> headings;  // the last one before each declaration
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
+  FilesRead marked_files;
+  // Set while the text read is the C preprocessor's output.
+  bool preprocessed = false;
   // Set when an input could not be read: every reader stops at once.
   bool failed = false;
 };

@@ -231,6 +231,12 @@ bool in_part_number(std::string_view name, std::size_t at) {
   return end - first >= 3;
 }
 
+// P0 to P9 and P10 on.
+bool is_port_name(std::string_view name) {
+  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
+         std::all_of(name.begin() + 1, name.end(), is_digit);
+}
+
 bool is_pin_like(std::string_view name) {
   return name.size() >= 2 && name[name.size() - 2] == '_' &&
          is_digit(name.back());
@@ -240,9 +246,13 @@ bool is_pin_like(std::string_view name) {
 // differ in one digit or in a last letter are numbered siblings; EX0 and
 // PX0, PCA0CPL0 and PCA0CPH0, names that differ in another letter, are near
 // names.  A digit against a letter (AD0EN, ADCEN) is a name old and new.
-// Pins of two ports at one address are pin-name's to report.
+// Pins of two ports at one address are pin-name's to report; two ports at
+// one address are a part's design (one port in place of another, P4 at P0's
+// 80H), and a port of the core where it should not be is core-map's.
 bool sibling_rule(std::string_view a, std::string_view b, SlipRule& rule) {
-  if (a.size() != b.size() || a.size() < 2 || is_pin_like(a)) return false;
+  if (a.size() != b.size() || a.size() < 2 || is_pin_like(a) ||
+      (is_port_name(a) && is_port_name(b)))
+    return false;
   std::size_t differ = a.size();
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] == b[i]) continue;
@@ -326,12 +336,6 @@ void check_siblings_at(SlipContext& context, const ByAddress& by_address) {
 }
 
 // --- port-shared -------------------------------------------------------------
-
-// P0 to P9 and P10 on.
-bool is_port_name(std::string_view name) {
-  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
-         std::all_of(name.begin() + 1, name.end(), is_digit);
-}
 
 // A bit at the port's byte that is not named as one of its pins: P1_0, P10.
 const SlipRegister* foreign_bit(const SlipContext& context,

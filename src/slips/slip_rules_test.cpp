@@ -101,14 +101,16 @@ const Case CASES[] = {
      "PCA0CPH0: at 0EAH, which PCA0CPL0 has already: a name one letter "
      "apart is another register [-Wnear-names]\n"},
     {"aliases that are no numbered siblings",
-     with_core({{"SCON0", S, 0x98},      // a 0 added: the same UART
+     with_core({{"P0", S, 0x80},
+                {"SCON0", S, 0x98},      // a 0 added: the same UART
                 {"CFG841", S, 0xAF},     // two parts' numbers
                 {"CFG842", S, 0xAF},
                 {"P1_0", B, 0x90},       // pins: pin-name's to judge
                 {"P3_0", B, 0x90},
                 {"SCON1", S, 0x99 + 0x59},  // at an address of its own
                 {"AD0EN", B, 0xD1},         // an old name and a new one
-                {"ADCEN", B, 0xD1}}),
+                {"ADCEN", B, 0xD1},
+                {"P4", S, 0x80}}),          // a port in place of P0
      "P3_0: at 90H, but named like bit 0 of P3, which is 0B0H [-Wpin-name]\n"},
     {"a port at the byte of an SFR with bits of its own",
      with_core({{"XICON", S, 0xC0}, {"IT2", B, 0xC0}, {"P4", S, 0xC0}}),

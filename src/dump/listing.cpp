@@ -12,7 +12,6 @@
 #include "regfile/format.h"
 #include "rules/register_rules.h"
 #include "sfr_names.h"
-#include "table/register_table.h"
 
 namespace {
 

@@ -28,7 +28,8 @@ auto is_called(const RegisterSet& set, std::string_view name) {
 
 const ImportedRegister* find_folded(const RegisterSet& set,
                                     std::string_view name) {
-  std::uint32_t place = set.index.find(hash_folded(set, name), is_called(set, name));
+  std::uint32_t place =
+      set.index.find(hash_folded(set, name), is_called(set, name)).number;
   return place != NameIndex::NO_ENTRY ? &set.registers[place] : nullptr;
 }
 
@@ -87,14 +88,15 @@ const char* store_name(RegisterSet& set, std::string_view name) {
 }
 
 // Throws std::bad_alloc when memory runs out.
-void keep(RegisterSet& set, const Declaration& declaration, std::uint32_t hash) {
+void keep(RegisterSet& set, const Declaration& declaration, std::uint32_t hash,
+          const NameIndex::Place& found) {
   auto place = static_cast<std::uint32_t>(set.registers.size());
   set.registers.push_back({store_name(set, declaration.name),
                            declaration.where,
                            static_cast<std::uint8_t>(declaration.name.size()),
                            declaration.kind,
                            static_cast<std::uint8_t>(declaration.address)});
-  set.index.insert(hash, place, is_called(set, declaration.name));
+  set.index.insert(hash, place, is_called(set, declaration.name), found);
 }
 
 }  // namespace
@@ -120,9 +122,9 @@ void offer_register(RegisterSet& set, Messages& messages,
     return;
   }
   const std::uint32_t hash = hash_folded(set, declaration.name);
-  std::uint32_t place = set.index.find(hash, is_called(set, declaration.name));
-  if (place != NameIndex::NO_ENTRY) {
-    const ImportedRegister* first = &set.registers[place];
+  NameIndex::Place found = set.index.find(hash, is_called(set, declaration.name));
+  if (found.number != NameIndex::NO_ENTRY) {
+    const ImportedRegister* first = &set.registers[found.number];
     bool warned = false;
     std::string reason = collision(messages, *first, declaration, warned);
     if (warned)
@@ -132,7 +134,7 @@ void offer_register(RegisterSet& set, Messages& messages,
                     declaration.where);
     return;
   }
-  keep(set, declaration, hash);
+  keep(set, declaration, hash, found);
 }
 
 void leave_out(RegisterSet& set, std::string_view name, std::string reason,

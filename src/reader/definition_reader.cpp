@@ -180,14 +180,14 @@ bool DefinitionReader::follows_definition_order(const char* name) const {
 
 // Answers whether the line ends here because its name is already known,
 // after the report that pass 1 makes for it.
-bool DefinitionReader::report_known_name(LineName& name) {
-  LookupResult known = table_.lookup(name.text, key_of(name));
+bool DefinitionReader::report_known_name(const char* name,
+                                         const LookupResult& known) const {
   if (known.found == LookupResult::NONE) return false;
   if (pass_ == 2) return true;
   if (known.found == LookupResult::PREDEFINED)
-    report_warning("redefinition of register '%s' ignored", name.text);
+    report_warning("redefinition of register '%s' ignored", name);
   else
-    report_error("multiple defined register '%s'", name.text);
+    report_error("multiple defined register '%s'", name);
   return true;
 }
 
@@ -205,7 +205,8 @@ void DefinitionReader::process_line(const char* line, LineName& name) {
       return;
     }
   }
-  if (report_known_name(name)) return;
+  LookupResult known = table_.lookup(name.text, key_of(name));
+  if (report_known_name(name.text, known)) return;
   char (&word)[LINE_BUFFER_SIZE] = state.word;
   std::size_t at = name.end + count_blanks(line + name.end);
   if (!starts_word(line + at)) {
@@ -227,7 +228,7 @@ void DefinitionReader::process_line(const char* line, LineName& name) {
   if (!parse_address(word, length, record)) return;
   if (starts_word(line + at + count_blanks(line + at)))
     report_error("extra characters on line");
-  table_.add_register(record, key_of(name));
+  table_.add_register(record, key_of(name), known);
   state.pending = nullptr;
 }
 

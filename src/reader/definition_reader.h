@@ -30,7 +30,7 @@ class DefinitionReader {
 
   void process_line(const char* line, LineName& name);
   bool follows_definition_order(const char* name) const;
-  bool report_known_name(LineName& name);
+  bool report_known_name(const char* name, const LookupResult& known) const;
   void prepare_lines_ahead();
   void take_name(const char* line, LineName& name, bool keyed) const;
   const NameKey& key_of(LineName& name) const;

@@ -35,7 +35,7 @@ NameIndex::NameIndex(NameIndex&& other) noexcept
       slot_count_(std::exchange(other.slot_count_, 0)),
       used_(std::exchange(other.used_, 0)),
       expected_(other.expected_),
-      changes_(++other.changes_) {}
+      changes_(++other.changes_) {}  // places found in other count no more
 
 NameIndex& NameIndex::operator=(NameIndex&& other) noexcept {
   std::swap(seed_, other.seed_);

@@ -50,30 +50,42 @@ class NameIndex {
     if (slots_) __builtin_prefetch(&slots_[hash & (slot_count_ - 1)]);
   }
 
+  // What a find learnt: the number found, or NO_ENTRY and the empty slot
+  // where a probe for the hash stops.  An insert of the same hash right
+  // after it goes there without another probe; once anything has changed in
+  // the index the place no longer counts.
+  struct Place {
+    std::uint32_t number = NO_ENTRY;
+    std::uint32_t hash = 0;
+    std::size_t slot = 0;
+    std::uint64_t changes = UINT64_MAX;  // the index's changes_ then
+  };
+
   // The first number entered under hash for which is_name(number) holds, or
-  // NO_ENTRY.
+  // NO_ENTRY, in the place answered.
   template <typename IsName>
-  std::uint32_t find(std::uint32_t hash, IsName&& is_name) const {
-    if (!slots_) return NO_ENTRY;
+  Place find(std::uint32_t hash, IsName&& is_name) const {
+    if (!slots_) return {};
     std::size_t at = probe(hash, is_name);
-    if (slots_[at].hash) return slots_[at].number;
-    last_miss_ = {hash, at, changes_};
-    return NO_ENTRY;
+    if (slots_[at].hash) return {slots_[at].number, hash, at, changes_};
+    return {NO_ENTRY, hash, at, changes_};
   }
 
   // Enters number under hash unless a number for which is_name holds is
   // there already, so that the index keeps answering with the first; answers
-  // whether it entered it.  Throws std::bad_alloc when the index must grow
-  // and cannot.
+  // whether it entered it.  found, when it is what a find of hash answered
+  // and nothing changed since, saves the probe.  Throws std::bad_alloc when
+  // the index must grow and cannot.
   template <typename IsName>
-  bool insert(std::uint32_t hash, std::uint32_t number, IsName&& is_name) {
+  bool insert(std::uint32_t hash, std::uint32_t number, IsName&& is_name,
+              const Place& found = {}) {
     if ((used_ + 1) * 4 > slot_count_ * 3) grow();
-    // Even for another name of the same hash the remembered slot is right: it
-    // is the first empty one where a probe for the hash stops, and a slot of
-    // the same name before it would have answered the find.
-    std::size_t at = last_miss_.changes == changes_ && last_miss_.hash == hash
-                         ? last_miss_.slot
-                         : probe(hash, is_name);
+    // Even for another name of the same hash the slot found is right: it is
+    // the first empty one where a probe for the hash stops, and a slot of the
+    // same name before it would have answered the find.
+    bool still_true = found.changes == changes_ && found.hash == hash &&
+                      found.number == NO_ENTRY;
+    std::size_t at = still_true ? found.slot : probe(hash, is_name);
     if (slots_[at].hash) return false;
     slots_[at] = {hash, number};
     ++used_;
@@ -93,15 +105,6 @@ class NameIndex {
     std::uint32_t hash;
     std::uint32_t number;
   };
-  // The empty slot where the last unsuccessful find ended, while nothing has
-  // been entered since: an insert of that name, which follows its find at
-  // once, goes there without another probe.
-  struct Miss {
-    std::uint32_t hash = 0;
-    std::size_t slot = 0;
-    std::uint64_t changes = UINT64_MAX;  // the value of changes_ then
-  };
-
   // The place of the slot that holds the name, or else of the empty slot
   // where it belongs.
   template <typename IsName>
@@ -120,8 +123,7 @@ class NameIndex {
   std::size_t slot_count_ = 0;
   std::size_t used_ = 0;
   std::size_t expected_ = 0;
-  std::uint64_t changes_ = 0;
-  mutable Miss last_miss_;
+  std::uint64_t changes_ = 0;  // counts every change of the slots
 };
 
 #endif

@@ -54,12 +54,12 @@ LookupResult RegisterTable::lookup(const char* name, const NameKey& key) const {
     result.predefined = record;
     return result;
   }
-  std::uint32_t number = index_.find(key.hash, [&](std::uint32_t candidate) {
+  result.place = index_.find(key.hash, [&](std::uint32_t candidate) {
     return std::strcmp(numbers_.node(candidate)->record->name, name) == 0;
   });
-  if (number != NameIndex::NO_ENTRY) {
+  if (result.place.number != NameIndex::NO_ENTRY) {
     result.found = LookupResult::USER;
-    result.node = numbers_.node(number);
+    result.node = numbers_.node(result.place.number);
   }
   return result;
 }
@@ -68,7 +68,8 @@ void RegisterTable::add_register(RegisterRecord* record) {
   add_register(record, key(record->name, std::strlen(record->name)));
 }
 
-void RegisterTable::add_register(RegisterRecord* record, const NameKey& key) {
+void RegisterTable::add_register(RegisterRecord* record, const NameKey& key,
+                                 const LookupResult& looked_up) {
   record->name = pools_.copy_text(record->name, key.length);
   ChainNode* node = pools_.new_node();
   *node = {record, nullptr};
@@ -78,15 +79,16 @@ void RegisterTable::add_register(RegisterRecord* record, const NameKey& key) {
   else
     heads_[key.bucket] = node;
   tails_[key.bucket] = node;
-  enter_in_index(numbers_.number(node), key);
+  enter_in_index(numbers_.number(node), key, looked_up.place);
 }
 
-void RegisterTable::enter_in_index(std::uint32_t number, const NameKey& key) {
+void RegisterTable::enter_in_index(std::uint32_t number, const NameKey& key,
+                                   const NameIndex::Place& found) {
   const char* name = numbers_.node(number)->record->name;
   try {
     index_.insert(key.hash, number, [&](std::uint32_t candidate) {
       return std::strcmp(numbers_.node(candidate)->record->name, name) == 0;
-    });
+    }, found);
   } catch (const std::bad_alloc&) {
     report_fatal("out of memory");
   }

@@ -23,6 +23,7 @@ struct LookupResult {
   Found found = NONE;
   const RegisterRecord* predefined = nullptr;  // the row, for PREDEFINED
   const ChainNode* node = nullptr;             // for USER
+  NameIndex::Place place;  // where the index looked, for add_register
 };
 
 // What the register data file's header will say: the predefined registers
@@ -79,13 +80,15 @@ class RegisterTable final : public RegisterSource {
 
   // Copies the filled-in record's name into the table, hangs the record at
   // the tail of its chain and adds it to the totals; does not look for
-  // duplicates.  FATAL "can't allocate memory for strings" when the name
+  // duplicates.  looked_up, the lookup of the name just before, saves the
+  // index a probe.  FATAL "can't allocate memory for strings" when the name
   // finds no room, "out of memory" when no chain node or index slot can be
   // had, "too many registers for one register data file" when the header's
   // 32-bit totals could no longer hold the registers.
   void add_register(RegisterRecord* record);
   // The same, for a record whose name's key is made already.
-  void add_register(RegisterRecord* record, const NameKey& key);
+  void add_register(RegisterRecord* record, const NameKey& key,
+                    const LookupResult& looked_up = {});
 
   // The user registers in the order of definition: the record at a place,
   // null past the last, and the place after a place.
@@ -131,7 +134,8 @@ class RegisterTable final : public RegisterSource {
   // "out of memory" when the lists cannot grow.
   void collect_bucket_group(std::size_t first, BucketGroup& group) const;
   void add_name_to_totals(std::size_t length);
-  void enter_in_index(std::uint32_t number, const NameKey& key);
+  void enter_in_index(std::uint32_t number, const NameKey& key,
+                      const NameIndex::Place& found);
 
   Pools pools_;
   NodeNumbers numbers_;

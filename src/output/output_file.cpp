@@ -102,11 +102,14 @@ std::FILE* open_temporary(const Replacement& plan) {
 // some 14 MB.
 char output_buffer[1 << 16];
 
-// Closes the stream, answering the first failure of the flush and the close
-// with its errno.  An interrupt noted meanwhile ends the run first.
+// Closes the stream, answering the first failure of an earlier write, the
+// flush and the close with its errno.  A flush after a failed write can
+// answer success with the failed bytes dropped, so the error indicator is
+// asked first.  An interrupt noted meanwhile ends the run first.
 bool flush_and_close() {
-  bool flushed = std::fflush(output) == 0;
-  int error = errno;
+  errno = 0;
+  bool flushed = !std::ferror(output) && std::fflush(output) == 0;
+  int error = errno ? errno : EIO;
   abort_if_interrupted();
   std::FILE* stream = output;
   output = nullptr;
@@ -143,12 +146,25 @@ std::FILE* open_output(const char* name) {
 }
 
 CommitFailure commit_output() {
-  if (!flush_and_close()) return CommitFailure::WRITE;
+  if (!flush_and_close()) {
+    int error = errno;
+    remove_temporary();
+    errno = error;
+    return CommitFailure::WRITE;
+  }
   if (!temporary_exists) return CommitFailure::NONE;
   if (std::rename(temp_path, final_path.c_str()) != 0)
     return CommitFailure::REPLACE;
   temporary_exists = 0;
   return CommitFailure::NONE;
+}
+
+void abandon_output() {
+  int error = errno;
+  if (output) std::fclose(output);  // its bytes are unwanted either way
+  output = nullptr;
+  remove_temporary();
+  errno = error;
 }
 
 const char* replaced_path() { return final_path.c_str(); }

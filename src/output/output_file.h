@@ -32,9 +32,18 @@ enum class CommitFailure {
 };
 
 // Flushes and closes the output and, for an atomic replace, renames it over
-// the target.  The stream is closed in every case.  On failure errno tells
-// why, and a temporary is left for the exit to remove.
+// the target.  The stream is closed in every case.  Only an output whose
+// every write, flush and close succeeded is renamed: a write that failed
+// earlier (the stream's error indicator) is a WRITE failure even when the
+// flush after it succeeds, since the bytes it held may be gone.  On a WRITE
+// failure the temporary is removed at once and the target left as it was;
+// errno tells why (EIO when the stream kept no better reason).
 CommitFailure commit_output();
+
+// Closes the output without committing it, for a writer that failed on its
+// own: the temporary is removed and the target left as it was.  errno is
+// kept, so the caller can still word the failure that made it give up.
+void abandon_output();
 
 // The file the temporary replaces, with links resolved; empty when the
 // output is written in place.

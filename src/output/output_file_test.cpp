@@ -88,6 +88,34 @@ TEST_F(OutputFileTest, FailuresAreAnsweredWithErrno) {
   EXPECT_EQ(listing(), "reg.dat\n");
 }
 
+// A write that failed before the commit leaves the old file, even when the
+// flush after it succeeds: its bytes may be gone.  A read on the write-only
+// stream sets its error indicator as a failed write would.
+TEST_F(OutputFileTest, AnEarlierFailedWriteIsNeverCommitted) {
+  { std::ofstream(path("reg.dat")) << "old"; }
+  std::FILE* out = open_output(path("reg.dat").c_str());
+  ASSERT_NE(out, nullptr);
+  std::fputs("partial", out);
+  EXPECT_EQ(std::fgetc(out), EOF);
+  ASSERT_TRUE(std::ferror(out));
+  EXPECT_EQ(commit_output(), CommitFailure::WRITE);
+  EXPECT_NE(errno, 0);
+  EXPECT_EQ(listing(), "reg.dat\n");  // the temporary is gone already
+  EXPECT_EQ(contents(path("reg.dat")), "old");
+}
+
+TEST_F(OutputFileTest, AbandonedOutputLeavesTheTargetAndKeepsErrno) {
+  { std::ofstream(path("reg.dat")) << "old"; }
+  std::FILE* out = open_output(path("reg.dat").c_str());
+  ASSERT_NE(out, nullptr);
+  std::fputs("partial", out);
+  errno = ENOSPC;
+  abandon_output();
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(listing(), "reg.dat\n");
+  EXPECT_EQ(contents(path("reg.dat")), "old");
+}
+
 // A run killed while it writes leaves the old file and no temporary, and
 // still dies of the signal that killed it.
 TEST_F(OutputFileTest, EndingSignalsRemoveTheTemporary) {

@@ -10,9 +10,10 @@
 
 #include "table/register_table.h"
 
-// Pass 1 defines the registers and reports every bad line; pass 2 reads the
-// same files again, reporting a bad line again, and defines nothing.  One
-// reader serves all the files of one pass, in order.
+// Pass 1 defines the registers and reports every bad line.  Pass 2 reads the
+// same files again: a known name passes in silence, and only a line that is
+// new since pass 1 is checked and defined.  One reader serves all the files
+// of one pass, in order.
 class DefinitionReader {
  public:
   DefinitionReader(RegisterTable& table, int pass);

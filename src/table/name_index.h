@@ -74,11 +74,15 @@ class NameIndex {
   // Enters number under hash unless a number for which is_name holds is
   // there already, so that the index keeps answering with the first; answers
   // whether it entered it.  found, when it is what a find of hash answered
-  // and nothing changed since, saves the probe.  Throws std::bad_alloc when
+  // and nothing has changed since, saves the probe.  Throws std::bad_alloc when
   // the index must grow and cannot.
   template <typename IsName>
+  bool insert(std::uint32_t hash, std::uint32_t number, IsName&& is_name) {
+    return insert(hash, number, is_name, Place());
+  }
+  template <typename IsName>
   bool insert(std::uint32_t hash, std::uint32_t number, IsName&& is_name,
-              const Place& found = {}) {
+              const Place& found) {
     if ((used_ + 1) * 4 > slot_count_ * 3) grow();
     // Even for another name of the same hash the slot found is right: it is
     // the first empty one where a probe for the hash stops, and a slot of the

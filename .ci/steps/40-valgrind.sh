@@ -36,8 +36,8 @@ chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump" "$work/bin/sfrimport
 # it (each argument in double quotes).  The output of a failed test is kept.
 run_test() {
   local number=$1 dir=$2 command=$3 args
-  # ctest shows each argument in double quotes; within them a '$' or a
-  # backquote of a file name must stay what it is.
+  # CTest quotes each argument but leaves '$' and '`' bare: a file name
+  # that holds them (a case's "$x#.h") must reach the test as it is.
   command=${command//\$/\\\$}
   command=${command//\`/\\\`}
   eval "args=($command)"

@@ -16,7 +16,6 @@
 #include "reader/tokenizer.h"
 #include "regfile/format.h"
 #include "regfile/writer.h"
-#include "table/pools.h"
 #include "table/register_table.h"
 
 namespace {
@@ -88,28 +87,33 @@ void BM_hash_name(benchmark::State& state) {
 }
 BENCHMARK(BM_hash_name);
 
-// The table of a million user registers, made once for the benchmarks that
-// need it; the process keeps it to the end.
-const std::vector<std::string>& million_registers() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> made = register_names(MILLION);
-    clear_register_table();
-    for (std::size_t i = 0; i < made.size(); ++i) {
-      RegisterRecord* record = new_record();
-      record->name = intern_name(made[i].c_str());
+// The names and the table of a million user registers, made once for the
+// benchmarks that need them; the process keeps them to the end.
+struct MillionRegisters {
+  std::vector<std::string> names = register_names(MILLION);
+  RegisterTable table;
+
+  MillionRegisters() {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      RegisterRecord* record = table.new_record();
+      record->name = names[i].c_str();
       record->kind = i % 3 ? KIND_SFR : KIND_SFRBIT;
       record->value = static_cast<std::uint16_t>(SFR_ADDRESS_FIRST + i % 128);
-      add_register(record);
+      table.add_register(record);
     }
-    return made;
-  }();
-  return names;
+  }
+};
+
+MillionRegisters& million_registers() {
+  static MillionRegisters& made = *new MillionRegisters;
+  return made;
 }
 
 // Names are looked up in a scattered order, as later files refer to earlier
 // ones; the argument picks known names (1) or unknown ones (0).
 void BM_lookup_register(benchmark::State& state) {
-  const std::vector<std::string>& names = million_registers();
+  const std::vector<std::string>& names = million_registers().names;
+  const RegisterTable& table = million_registers().table;
   bool known = state.range(0) != 0;
   std::vector<std::string> probes;
   for (std::size_t i = 0; i < 4096; ++i) {
@@ -119,7 +123,7 @@ void BM_lookup_register(benchmark::State& state) {
   std::size_t looked_up = 0;
   for (auto _ : state) {
     for (const std::string& name : probes)
-      benchmark::DoNotOptimize(lookup_register(name.c_str()));
+      benchmark::DoNotOptimize(table.lookup(name.c_str()));
     looked_up += probes.size();
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(looked_up));
@@ -129,17 +133,13 @@ BENCHMARK(BM_lookup_register)->Arg(1)->Arg(0);
 // The whole register data file of a million user registers, into a scratch
 // file that is replaced each time.
 void BM_write_register_file(benchmark::State& state) {
-  million_registers();
+  const RegisterTable& table = million_registers().table;
   std::string path = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
   path += "/hot_paths_bench_" + std::to_string(getpid()) + ".dat";
-  RegisterTotals user_totals = register_totals;
-  for (auto _ : state) {
-    register_totals = user_totals;  // the writer adds the predefined ones
-    write_register_file(path.c_str());
-  }
+  for (auto _ : state) write_register_file(path.c_str(), table);
   unlink(path.c_str());  // a scratch file left behind harms no figure
-  std::size_t bytes = REGFILE_HEADER_SIZE + register_totals.name_bytes +
-                      3 * std::size_t{register_totals.register_count};
+  std::size_t bytes = REGFILE_HEADER_SIZE + table.totals().name_bytes +
+                      3 * std::size_t{table.totals().register_count};
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
 }
 BENCHMARK(BM_write_register_file)->Unit(benchmark::kMillisecond);

@@ -2,19 +2,21 @@
 # Times sfrtab on generated definition files of 1k to 10M definitions against
 # `wc -l` over the same file twice (what the two reading passes cannot do
 # without), sfrdump on the 1M-register output, sfrimport on a generated C
-# header of 1M declarations against sfrtab building the same registers, and
-# one run on a bundled definition file against `cp` of the register data
-# file it writes (both create a file) and /bin/true.  Prints markdown tables
-# for bench/RESULTS.md.
+# header of 1M declarations against sfrtab building the same registers,
+# sfrtab and sfrimport on 200k names crafted to collide in the old index
+# hashes against 200k plain ones, and one run on a bundled definition file
+# against `cp` of the register data file it writes (both create a file) and
+# /bin/true.  Prints markdown tables for bench/RESULTS.md.
 #
 #   bench/run.sh [BUILD_DIR [WORK_DIR]]
 #
 # BUILD_DIR (default build/) must hold sfrtab, gen_definitions and
-# measure_runs; sfrdump, and sfrimport with gen_header, are timed when they
-# are there.  WORK_DIR (default
+# measure_runs; sfrdump, sfrimport with gen_header, and the crafted names of
+# gen_colliding are timed when they are there.  WORK_DIR (default
 # BUILD_DIR/bench-data) keeps the generated files, which are made once, and
-# the outputs.  SIZES, IMPORT_SIZE, REPEATS and STARTUP_REPEATS override the
-# defaults below; SIZES= IMPORT_SIZE= times the start-up alone.  COMPARE_WITH=DIR compares every
+# the outputs.  SIZES, IMPORT_SIZE, COLLIDE_SIZE, REPEATS and
+# STARTUP_REPEATS override the defaults below; SIZES= IMPORT_SIZE=
+# COLLIDE_SIZE= times the start-up alone.  COMPARE_WITH=DIR compares every
 # output with the file of the same name in DIR (the WORK_DIR of an earlier
 # run), byte for byte.  Times are medians of REPEATS runs; memory is the
 # largest peak resident set of any run.
@@ -110,6 +112,35 @@ if [[ -x $build/sfrimport && -x $build/gen_header && -n $import_size ]]; then
     echo "sfrimport / sfrtab on the generated $import_size definitions =" \
          "$(ratio "$import_wall" "${sfrtab_wall[$import_size]}")"
   fi
+  echo
+fi
+
+# Names crafted against the old unseeded index hashes (bench/gen_colliding.cpp)
+# against as many plain names of the same kind: the seeded index must not let
+# them cost more than three times as much.
+collide_size=${COLLIDE_SIZE-200000}
+if [[ -x $build/gen_colliding && -n $collide_size ]]; then
+  echo "| $collide_size names | plain wall s | crafted wall s | crafted / plain |"
+  echo "|---|---:|---:|---:|"
+  for form in definitions header; do
+    tool=sfrtab ext=def
+    [[ $form == header ]] && tool=sfrimport ext=h
+    [[ -x $build/$tool ]] || continue
+    for kind in plain crafted; do
+      input=$work/$kind-$collide_size.$ext
+      if [[ ! -s $input ]]; then
+        "$build/gen_colliding" "$form" "$kind" "$collide_size" >"$input.tmp" &&
+          mv "$input.tmp" "$input"
+      fi
+      if [[ $tool == sfrtab ]]; then
+        measure "$repeats" "$build/sfrtab" "$input" -o "$work/reg-$kind-$collide_size.dat"
+      else
+        measure "$repeats" "$build/sfrimport" -o "$work/$kind-$collide_size-imported.def" "$input"
+      fi
+      declare "${kind}_wall=$wall"
+    done
+    echo "| $tool | $plain_wall | $crafted_wall | $(ratio "$crafted_wall" "$plain_wall") |"
+  done
   echo
 fi
 

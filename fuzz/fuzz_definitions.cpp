@@ -120,7 +120,7 @@ void check_written_file(Bytes bytes) {
   fuzz_check(parse_register_file(bytes, contents, problem),
              "written file rejected by the reader");
   std::size_t index = 0;
-  visit_registers([&](const RegisterRecord& record) {
+  fuzz_table().visit_registers([&](const RegisterRecord& record) {
     fuzz_check(index < contents.registers.size(), "register missing in file");
     const RegfileRegister& read = contents.registers[index];
     fuzz_check(read.name == record.name && read.kind == record.kind &&
@@ -139,18 +139,18 @@ bool read_both_passes(Bytes text) {
   read_definition_text(text, 1);
   check_reports(collect_reports());
   if (run_state.error_count != 0) return false;
-  std::uint32_t registers = register_totals.register_count;
+  std::uint32_t registers = fuzz_table().totals().register_count;
   read_definition_text(text, 2);
   fuzz_check(collect_reports().empty(), "pass 2 reported something");
   fuzz_check(run_state.error_count == 0, "pass 2 counted an error");
-  fuzz_check(register_totals.register_count == registers,
+  fuzz_check(fuzz_table().totals().register_count == registers,
              "pass 2 added a register");
   return true;
 }
 
 std::vector<std::uint8_t> write_file(const char* name) {
   std::string path = scratch_path(name);
-  write_register_file(path.c_str());
+  write_register_file(path.c_str(), fuzz_table());
   return load_file_bytes(path);
 }
 

@@ -113,7 +113,7 @@ void check_sfrtab_reads(const std::string& definitions,
   }
   fuzz_check(run_state.error_count == 0, "sfrtab counted an error");
   std::string path = scratch_path("import.dat");
-  write_register_file(path.c_str());
+  write_register_file(path.c_str(), fuzz_table());
   std::vector<std::uint8_t> file = load_file_bytes(path);
   RegfileContents contents;
   RegfileProblem problem;

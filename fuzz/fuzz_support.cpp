@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "report/diagnostics.h"
 #include "report/interrupt.h"
 #include "reader/definition_reader.h"
-#include "table/pools.h"
 #include "table/register_table.h"
 
 namespace {
@@ -59,6 +59,14 @@ void make_scratch_dir() {
   std::atexit(remove_scratch_dir);
 }
 
+// The table and the readers of the current run; a reader in pass 2 keeps
+// its place in the order of definition from file to file.
+struct FuzzRun {
+  std::unique_ptr<RegisterTable> table;
+  std::unique_ptr<DefinitionReader> passes[2];
+};
+FuzzRun fuzz_run;
+
 }  // namespace
 
 void fuzz_check(bool ok, const char* what) {
@@ -70,11 +78,17 @@ void fuzz_check(bool ok, const char* what) {
 void begin_fuzz_run() {
   close_report_stream();
   reset_run_state();
-  clear_register_table();
-  release_pools();
+  fuzz_run.passes[0].reset();
+  fuzz_run.passes[1].reset();
+  fuzz_run.table = std::make_unique<RegisterTable>();
+  for (int pass = 1; pass <= 2; ++pass)
+    fuzz_run.passes[pass - 1] =
+        std::make_unique<DefinitionReader>(*fuzz_run.table, pass);
   clear_user_abort();
   open_report_stream();
 }
+
+RegisterTable& fuzz_table() { return *fuzz_run.table; }
 
 std::string collect_reports() {
   fuzz_check(std::fflush(run_state.report_stream) == 0, "report flush failed");
@@ -90,10 +104,9 @@ void read_definition_text(Bytes text, int pass) {
   copy.push_back('\0');
   std::FILE* stream = fmemopen(copy.data(), text.size(), "r");
   fuzz_check(stream != nullptr, "fmemopen failed");
-  run_state.current_pass = pass;
   run_state.current_file = FUZZ_FILE_NAME;
   run_state.current_line = 0;
-  read_definition_stream(stream);
+  fuzz_run.passes[pass - 1]->read_stream(stream);
   run_state.current_file = nullptr;
   std::fclose(stream);
 }

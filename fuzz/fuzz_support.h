@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "table/register_table.h"
+
 using Bytes = std::span<const std::uint8_t>;
 
 // The name the reports give the fuzzed definition text.
@@ -20,16 +22,20 @@ constexpr const char* FUZZ_FILE_NAME = "fuzz.def";
 // fuzzer keeps the input and a replay fails.
 void fuzz_check(bool ok, const char* what);
 
-// Back to the state of a process that has read nothing: run state, register
-// table, pools (their memory given back), interrupt note.  Reports go to
-// memory until collect_reports.
+// Back to the state of a process that has read nothing: run state, a new
+// register table (the last one's memory given back), interrupt note.
+// Reports go to memory until collect_reports.
 void begin_fuzz_run();
+
+// The register table of the current fuzz run.
+RegisterTable& fuzz_table();
 
 // Everything reported since begin_fuzz_run or the last collect_reports.
 std::string collect_reports();
 
 // Reads text as the definition file FUZZ_FILE_NAME in pass, the way the
-// driver reads a file: location set, reader called, location cleared.
+// driver reads a file: location set, the pass's reader called, location
+// cleared.
 void read_definition_text(Bytes text, int pass);
 
 // A path for name in a scratch folder of this process, which is removed at

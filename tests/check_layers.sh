@@ -2,20 +2,22 @@
 # Checks that every #include "..." under a source folder points down the
 # order in which the modules are built:
 #
-#   report, rules, input, output, table, reader, regfile, deftext, slips,
+#   report, rules, input, output, regfile, table, reader, deftext, slips,
 #   then the programs: driver, dump, import
 #
 # A module includes its own headers and those of the modules before it.  The
 # programs include nothing of each other, and nothing includes driver.  A
 # folder that is not in the order fails too, so that a new module has to be
-# given its place.  Prints one line for each wrong arrow and exits 1 if
-# there is any.
+# given its place.  Inside a folder, the files of one name (a header, its
+# source, its test) are one part, and the parts must not include each other
+# in a cycle either.  Prints one line for each wrong arrow and each cycle,
+# and exits 1 if there is any.
 set -u
 shopt -s globstar nullglob
 src=${1:?usage: check_layers.sh SOURCE_FOLDER}
 cd "$src" || exit 2
 
-order=(report rules input output table reader regfile deftext slips)
+order=(report rules input output regfile table reader deftext slips)
 programs=(driver dump import)
 
 # The place of a module in the order; the programs share the last one.
@@ -45,6 +47,43 @@ judge() {
 }
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+
+# The part a file of a folder belongs to: its name without the extension.
+part_of() {
+  local name=${1##*/}
+  echo "${name%.*}"
+}
+
+# "FROM TO" for each include from one part of folder $1 to another.
+folder_arrows() {
+  local folder=$1 file line target
+  for file in "$folder"/*.h "$folder"/*.cpp; do
+    while IFS= read -r line; do
+      [[ $line =~ $include ]] || continue
+      target=${BASH_REMATCH[1]}
+      if [[ $target == */* ]]; then
+        [[ ${target%%/*} == "$folder" && $target != */*/* ]] || continue
+      fi
+      [ "$(part_of "$target")" = "$(part_of "$file")" ] ||
+        echo "$(part_of "$file") $(part_of "$target")"
+    done < "$file"
+  done | LC_ALL=C sort -u
+}
+
+# One line for each cycle among the parts of a folder; tsort names the parts
+# of every loop it finds.
+folder_cycles() {
+  local folder arrows loop
+  for folder in */; do
+    folder=${folder%/}
+    arrows=$(folder_arrows "$folder")
+    [ -n "$arrows" ] || continue
+    loop=$(tsort <<<"$arrows" 2>&1 >/dev/null |
+             sed -n 's/^tsort: \([^ ]*\)$/\1/p' | LC_ALL=C sort -u | tr '\n' ' ')
+    [ -z "$loop" ] || echo "$folder/: parts that include each other in a cycle: ${loop% }"
+  done
+}
+
 problems=$(
   for file in **/*.h **/*.cpp; do
     module=${file%%/*}
@@ -63,6 +102,7 @@ problems=$(
       [ -z "$why" ] || echo "$file: includes \"$target\": $why"
     done < "$file"
   done | LC_ALL=C sort
+  folder_cycles
 )
 [ -z "$problems" ] && exit 0
 echo "$problems"

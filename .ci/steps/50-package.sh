@@ -3,6 +3,7 @@
 # holds and who owns it, runs the packaged programs out of a scratch copy of
 # its contents, and runs lintian on it.
 set -euo pipefail
+cd "$(dirname "$0")/../.."
 
 # The build, for cpack's dependency list dpkg-shlibdeps (dpkg-dev) and file,
 # and lintian for the package's own check.

@@ -48,11 +48,13 @@ void append_unaligned(std::string& text, const DefinitionLine& definition,
     text += std::to_string(definition.value);
 }
 
+bool is_control_character(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
 void append_sanitized(std::string& text, std::string_view piece) {
-  for (char c : piece) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    text += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
+  for (char c : piece) text += is_control_character(c) ? '?' : c;
 }
 
 void append_comment_piece(std::string& text, std::string_view piece) {
@@ -64,6 +66,11 @@ void append_comment_piece(std::string& text, std::string_view piece) {
 }
 
 }  // namespace
+
+void replace_control_characters(std::string& text) {
+  for (char& c : text)
+    if (is_control_character(c)) c = '?';
+}
 
 void append_assembler_hex(std::string& text, std::uint64_t value) {
   // Written for every line of a large file: digits by hand, not printf.
@@ -80,7 +87,7 @@ void append_assembler_hex(std::string& text, std::uint64_t value) {
 }
 
 std::size_t definition_name_width(std::size_t longest) {
-  return std::min(longest, DEFINITION_NAME_COLUMN_MAX);
+  return std::min(longest, NAME_COLUMN_MAX);
 }
 
 const char* definition_refusal(std::string_view name, std::uint8_t kind,

@@ -29,9 +29,10 @@ struct DefinitionLine {
 const char* definition_refusal(std::string_view name, std::uint8_t kind,
                                unsigned value);
 
-// Names are aligned up to this width; a longer one pushes its own line out
-// rather than widening every line.
-constexpr std::size_t DEFINITION_NAME_COLUMN_MAX = 16;
+// Names are aligned up to this width, in definition lines and in sfrdump's
+// listings; a longer one pushes its own line out rather than widening every
+// line.
+constexpr std::size_t NAME_COLUMN_MAX = 16;
 
 // The name_width for append_definition over lines whose longest name has
 // longest characters.
@@ -46,6 +47,11 @@ std::size_t definition_name_width(std::size_t longest);
 // definition_refusal refuses the register.
 bool append_definition(std::string& text, const DefinitionLine& definition,
                        std::size_t name_width);
+
+// Every control character (bytes 0 to 31 and 127) as '?': text from an
+// input that goes into a line of output can then neither end the line nor
+// write to a terminal.
+void replace_control_characters(std::string& text);
 
 // Appends text as comment lines ("; " and the text), split at line feeds
 // and, where a piece is longer than a line can hold, into further comment

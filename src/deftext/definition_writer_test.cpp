@@ -9,7 +9,6 @@
 #include "reader/definition_reader.h"
 #include "report/diagnostics.h"
 #include "rules/register_rules.h"
-#include "table/pools.h"
 #include "table/register_table.h"
 
 namespace {
@@ -19,17 +18,15 @@ using namespace std::string_literals;  // texts with NUL bytes inside
 // What sfrtab's reader reports for text in pass 1, into a fresh table.
 std::string reports_of(const std::string& text) {
   reset_run_state();
-  clear_register_table();
-  reset_pools();
   char* reports = nullptr;
   std::size_t size = 0;
   run_state.report_stream = open_memstream(&reports, &size);
   std::string copy = text + '\0';  // fmemopen takes no empty buffer
   std::FILE* stream = fmemopen(copy.data(), text.size(), "r");
   EXPECT_NE(stream, nullptr);
-  run_state.current_pass = 1;
   run_state.current_file = "back.def";
-  read_definition_stream(stream);
+  RegisterTable table;
+  DefinitionReader(table, 1).read_stream(stream);
   std::fclose(stream);
   std::fclose(run_state.report_stream);
   std::string result(reports, size);

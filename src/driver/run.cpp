@@ -26,9 +26,11 @@ void for_each_input(int argc, char** argv, int output_option_index,
   }
 }
 
-void run_pass(int pass, int argc, char** argv, int output_option_index) {
-  run_state.current_pass = pass;
-  for_each_input(argc, argv, output_option_index, run_input_file);
+void run_pass(RegisterTable& table, int pass, int argc, char** argv,
+              int output_option_index) {
+  DefinitionReader reader(table, pass);
+  for_each_input(argc, argv, output_option_index,
+                 [&reader](const char* path) { run_input_file(reader, path); });
 }
 
 // The file itself, however it is spelled: links followed, as the opens do.
@@ -67,7 +69,7 @@ OutputOption find_output_option(int argc, char** argv) {
   return option;
 }
 
-void run_input_file(const char* path) {
+void run_input_file(DefinitionReader& reader, const char* path) {
   std::FILE* input = std::fopen(path, "r");
   if (!input) {
     abort_if_interrupted();
@@ -75,7 +77,7 @@ void run_input_file(const char* path) {
   }
   run_state.current_file = path;
   run_state.current_line = 0;
-  read_definition_stream(input);
+  reader.read_stream(input);
   run_state.current_file = nullptr;
   std::fclose(input);  // read-only: nothing is lost when closing fails
   abort_if_interrupted();
@@ -85,11 +87,17 @@ void run_sfrtab(int argc, char** argv) {
   arm_interrupt_handling();
   if (handle_startup_options(argc, argv, print_usage)) exit_with_status(0);
   OutputOption output = find_output_option(argc, argv);
-  run_state.output_name = output.name ? output.name : DEFAULT_OUTPUT_NAME;
-  refuse_output_over_input(argc, argv, output, run_state.output_name);
-  reset_totals();
-  run_pass(1, argc, argv, output.index);
-  if (run_state.error_count == 0) run_pass(2, argc, argv, output.index);
-  if (run_state.error_count == 0) write_register_file(run_state.output_name);
+  const char* output_name = output.name ? output.name : DEFAULT_OUTPUT_NAME;
+  refuse_output_over_input(argc, argv, output, output_name);
+  RegisterTable table;
+  // Every file is read twice.  Pass 1 defines the registers and reports
+  // every fault; only when it found none does pass 2 read the same files
+  // again, in the same order, so that a file that changed in between, or a
+  // stream that gives other lines the second time, is checked once more
+  // before anything is written: names already known pass in silence, new
+  // ones are defined or reported.  A run with faults writes nothing.
+  run_pass(table, 1, argc, argv, output.index);
+  if (run_state.error_count == 0) run_pass(table, 2, argc, argv, output.index);
+  if (run_state.error_count == 0) write_register_file(output_name, table);
   exit_with_status(0);
 }

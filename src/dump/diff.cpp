@@ -10,10 +10,6 @@
 
 namespace {
 
-// Names are aligned up to this width; a longer one pushes its own line out
-// rather than widening every line.
-constexpr std::size_t NAME_COLUMN_MAX = 16;
-
 using Records = std::vector<const RegfileRegister*>;
 
 Records by_name(const RegfileContents& contents) {

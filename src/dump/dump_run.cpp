@@ -23,6 +23,7 @@
 #include "input/whole_file.h"
 #include "listing.h"
 #include "output/output_file.h"
+#include "output/stream_end.h"
 #include "regfile/regfile_reader.h"
 #include "report/interrupt.h"
 #include "rules/register_rules.h"
@@ -228,9 +229,7 @@ FileResult dump_file(DumpRun& run, const char* path) {
 }
 
 int report_output_failure(std::FILE* err) {
-  int error = errno;
-  std::fprintf(err, "sfrdump: write error%s%s\n", error ? ": " : "",
-               error ? std::strerror(error) : "");
+  report_write_error(err, "sfrdump");
   return output_failure_status;
 }
 
@@ -346,7 +345,5 @@ int run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err) {
 }
 
 int close_dump_output(std::FILE* out, std::FILE* err, int status) {
-  bool reported = std::ferror(out);  // every refused write has been reported
-  if (std::fclose(out) == 0 || reported) return status;
-  return report_output_failure(err);
+  return close_output_stream(out, err, "sfrdump") ? status : output_failure_status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "rules/ascii_case.h"
 #include "rules/register_rules.h"
 #include "sfr_names.h"
 
@@ -163,7 +164,7 @@ std::string include_guard(std::string_view path) {
   std::string_view base = base_name(path);
   if (!base.empty() && base[0] >= '0' && base[0] <= '9') guard += '_';
   for (char c : base) {
-    char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    char upper = ascii_upper(c);
     guard += is_name_character(static_cast<unsigned char>(upper)) ? upper : '_';
   }
   return guard + "_H";

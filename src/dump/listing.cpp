@@ -12,7 +12,6 @@
 #include "regfile/format.h"
 #include "rules/register_rules.h"
 #include "sfr_names.h"
-#include "table/register_table.h"
 
 namespace {
 
@@ -20,9 +19,6 @@ constexpr unsigned SFR_FIRST = SFR_ADDRESS_FIRST;
 constexpr unsigned SFR_LAST = SFR_ADDRESS_LAST;
 constexpr std::size_t SFR_COUNT = SFR_LAST - SFR_FIRST + 1;
 
-// Names are aligned up to this width; a longer one pushes its own line out
-// rather than widening every line.
-constexpr std::size_t NAME_COLUMN_MAX = 16;
 constexpr std::size_t KIND_COLUMN = 18;      // "UNDERSCORE_POINTER"
 constexpr std::size_t VALUE_COLUMN = 6;      // right-aligned, with its gap
 

@@ -4,6 +4,7 @@
 
 #include "numbers.h"
 #include "reader/number.h"
+#include "rules/ascii_case.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -36,16 +37,6 @@ AsmLine split_line(std::string_view line) {
     split.words[split.count++] = line.substr(start, at - start);
   }
   return split;
-}
-
-bool equal_folded(std::string_view word, std::string_view upper) {
-  if (word.size() != upper.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
 }
 
 // A value as sfrtab reads it, so that a definition file imports as sfrtab

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "rules/ascii_case.h"
+
 namespace {
 
 constexpr const char HELP_TEXT[] =
@@ -131,9 +133,7 @@ bool is_one_of_folded(std::string_view word,
     if (candidate.size() != word.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < word.size() && same; ++i) {
-      char c = word[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      same = c == candidate[i];
+      same = ascii_lower(word[i]) == candidate[i];
     }
     if (same) return true;
   }

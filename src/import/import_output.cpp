@@ -4,6 +4,7 @@
 #include <array>
 
 #include "deftext/definition_writer.h"
+#include "rules/ascii_case.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -61,8 +62,7 @@ void write_registers(Output& output, const RegisterSet& set) {
   std::string name, comment;
   for (const ImportedRegister& record : set.registers) {
     name.assign(register_name(record));
-    for (char& c : name)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& c : name) c = ascii_upper(c);
     comment.clear();
     if (record.kind == KIND_SFRBIT) {
       const std::string& sfr =

@@ -17,6 +17,7 @@
 #include "import_session.h"
 #include "import_slips.h"
 #include "output/output_file.h"
+#include "output/stream_end.h"
 #include "preprocessor.h"
 #include "report/interrupt.h"
 #include "source_files.h"
@@ -193,9 +194,7 @@ bool check_result(ImportRun& run, std::size_t slips) {
 }
 
 int report_output_failure(std::FILE* err) {
-  int error = errno;
-  std::fprintf(err, "sfrimport: write error%s%s\n", error ? ": " : "",
-               error ? std::strerror(error) : "");
+  report_write_error(err, "sfrimport");
   return IMPORT_FAILURE_STATUS;
 }
 
@@ -329,7 +328,5 @@ int run_sfrimport(int argc, char** argv, std::FILE* out, std::FILE* err) {
 }
 
 int close_import_output(std::FILE* out, std::FILE* err, int status) {
-  bool reported = std::ferror(out);  // every refused write has been reported
-  if (std::fclose(out) == 0 || reported) return status;
-  return report_output_failure(err);
+  return close_output_stream(out, err, "sfrimport") ? status : IMPORT_FAILURE_STATUS;
 }

@@ -6,13 +6,6 @@
 
 namespace {
 
-void sanitize(std::string& text) {
-  for (char& c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-}
-
 std::string formatted(const char* format, va_list arguments) {
   va_list again;
   va_copy(again, arguments);
@@ -26,7 +19,7 @@ std::string formatted(const char* format, va_list arguments) {
 // A refused write of a message changes nothing: the status already says
 // what matters, and there is no better place to report it.
 void put_line(Messages& messages, std::string line) {
-  sanitize(line);
+  replace_control_characters(line);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), messages.err);
 }

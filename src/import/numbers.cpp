@@ -1,5 +1,7 @@
 #include "numbers.h"
 
+#include "rules/ascii_case.h"
+
 namespace {
 
 int digit_value(char c) {
@@ -34,9 +36,7 @@ bool is_integer_suffix(std::string_view suffix) {
     return false;
   char lower[3];
   for (std::size_t i = 0; i < suffix.size(); ++i)
-    lower[i] = suffix[i] >= 'A' && suffix[i] <= 'Z'
-                   ? static_cast<char>(suffix[i] - 'A' + 'a')
-                   : suffix[i];
+    lower[i] = ascii_lower(suffix[i]);
   std::string_view folded(lower, suffix.size());
   for (std::string_view form : FORMS)
     if (folded == form) return true;

@@ -1,10 +1,7 @@
 #include "register_set.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -14,66 +11,26 @@
 
 namespace {
 
-constexpr std::size_t FIRST_SLOT_COUNT = 1024;
-// Smaller tables are left to small pages.
-constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// The index's hash of the upper-case name, so that names equal after
+// folding meet.
+std::uint32_t hash_folded(const RegisterSet& set, std::string_view name) {
+  NameHash hash = set.index.new_hash();
+  for (char c : name) hash.add(static_cast<unsigned char>(ascii_upper(c)));
+  return hash.finish();
 }
 
-// FNV-1a over the upper-case name, so that names equal after folding meet;
-// the high half folded in, so that the low bits, which pick the slot, depend
-// on every character.
-std::uint32_t hash_folded(std::string_view name) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : name)
-    hash = (hash ^ static_cast<unsigned char>(upper(c))) * 1099511628211ull;
-  return static_cast<std::uint32_t>(hash ^ (hash >> 29));
-}
-
-bool equal_folded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
-// The slot that holds name, or the empty slot where it would go.
-std::size_t probe(const RegisterSet& set, std::string_view name,
-                  std::uint32_t hash) {
-  const std::size_t mask = set.slots.size() - 1;
-  std::size_t at = hash & mask;
-  for (;; at = (at + 1) & mask) {
-    const RegisterSet::Slot& slot = set.slots[at];
-    if (slot.entry == 0 ||
-        (slot.hash == hash &&
-         equal_folded(register_name(set.registers[slot.entry - 1]),
-                      name)))
-      return at;
-  }
-}
-
-// At most half the slots are taken, so every probe ends soon.
-void make_room(RegisterSet& set) {
-  if (set.slots.empty()) set.slots.resize(FIRST_SLOT_COUNT);
-  if (2 * (set.registers.size() + 1) <= set.slots.size()) return;
-  decltype(set.slots) old(2 * set.slots.size());
-  old.swap(set.slots);
-  const std::size_t mask = set.slots.size() - 1;
-  for (const RegisterSet::Slot& slot : old) {
-    if (slot.entry == 0) continue;
-    std::size_t at = slot.hash & mask;
-    while (set.slots[at].entry != 0) at = (at + 1) & mask;
-    set.slots[at] = slot;
-  }
+// Whether the register at a place in the set is called name, in any case.
+auto is_called(const RegisterSet& set, std::string_view name) {
+  return [&set, name](std::uint32_t place) {
+    return equal_folded(register_name(set.registers[place]), name);
+  };
 }
 
 const ImportedRegister* find_folded(const RegisterSet& set,
                                     std::string_view name) {
-  if (set.slots.empty()) return nullptr;
-  std::uint32_t entry = set.slots[probe(set, name, hash_folded(name))].entry;
-  return entry ? &set.registers[entry - 1] : nullptr;
+  std::uint32_t place =
+      set.index.find(hash_folded(set, name), is_called(set, name)).number;
+  return place != NameIndex::NO_ENTRY ? &set.registers[place] : nullptr;
 }
 
 const char* kind_words(std::uint8_t kind) {
@@ -130,39 +87,20 @@ const char* store_name(RegisterSet& set, std::string_view name) {
   return stored;
 }
 
-void keep(RegisterSet& set, const Declaration& declaration,
-          std::size_t slot, std::uint32_t hash) {
+// Throws std::bad_alloc when memory runs out.
+void keep(RegisterSet& set, const Declaration& declaration, std::uint32_t hash,
+          const NameIndex::Place& found) {
+  auto place = static_cast<std::uint32_t>(set.registers.size());
   set.registers.push_back({store_name(set, declaration.name),
                            declaration.where,
                            static_cast<std::uint8_t>(declaration.name.size()),
                            declaration.kind,
                            static_cast<std::uint8_t>(declaration.address),
                            static_cast<std::uint32_t>(set.declarations)});
-  set.slots[slot] = {hash, static_cast<std::uint32_t>(set.registers.size())};
+  set.index.insert(hash, place, is_called(set, declaration.name), found);
 }
 
 }  // namespace
-
-void* allocate_index_memory(std::size_t bytes) {
-  bool huge = bytes >= HUGE_PAGE_BYTES;
-  void* memory = nullptr;
-  if (posix_memalign(&memory, huge ? HUGE_PAGE_BYTES : alignof(std::max_align_t),
-                     bytes) != 0)
-    throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  if (huge)
-    madvise(memory, bytes & ~(HUGE_PAGE_BYTES - 1), MADV_HUGEPAGE);  // advice only
-#endif
-  return memory;
-}
-
-void release_index_memory(void* memory) { std::free(memory); }
-
-std::string upper_case(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = upper(c);
-  return folded;
-}
 
 void offer_register(RegisterSet& set, Messages& messages,
                     const Declaration& declaration) {
@@ -190,11 +128,10 @@ void offer_register(RegisterSet& set, Messages& messages,
     warn_left_out(set, messages, declaration.name, reason, declaration.where);
     return;
   }
-  make_room(set);
-  const std::uint32_t hash = hash_folded(declaration.name);
-  const std::size_t slot = probe(set, declaration.name, hash);
-  if (std::uint32_t entry = set.slots[slot].entry) {
-    const ImportedRegister* first = &set.registers[entry - 1];
+  const std::uint32_t hash = hash_folded(set, declaration.name);
+  NameIndex::Place found = set.index.find(hash, is_called(set, declaration.name));
+  if (found.number != NameIndex::NO_ENTRY) {
+    const ImportedRegister* first = &set.registers[found.number];
     bool warned = false;
     std::string reason = collision(messages, *first, declaration, warned);
     if (warned)
@@ -204,7 +141,7 @@ void offer_register(RegisterSet& set, Messages& messages,
                     declaration.where);
     return;
   }
-  keep(set, declaration, slot, hash);
+  keep(set, declaration, hash, found);
 }
 
 void leave_out(RegisterSet& set, std::string_view name, std::string reason,

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/ascii_case.h"
+#include "table/name_index.h"
 #include "messages.h"
 
 struct ImportedRegister {
@@ -50,42 +52,14 @@ struct OtherLines {
   std::size_t count;
 };
 
-// Memory for the name index: a large table goes into huge pages where the
-// system has them, since every probe lands on another page and on small
-// pages waits for a page-table walk besides the read itself.  Throws
-// std::bad_alloc when there is none.
-void* allocate_index_memory(std::size_t bytes);
-void release_index_memory(void* memory);
-
-template <typename T>
-struct IndexAllocator {
-  using value_type = T;
-  IndexAllocator() = default;
-  template <typename U>
-  IndexAllocator(const IndexAllocator<U>&) {}
-  T* allocate(std::size_t count) {
-    return static_cast<T*>(allocate_index_memory(count * sizeof(T)));
-  }
-  void deallocate(T* memory, std::size_t) { release_index_memory(memory); }
-  template <typename U>
-  bool operator==(const IndexAllocator<U>&) const {
-    return true;
-  }
-};
-
 struct RegisterSet {
   // A deque: a million registers grow without being copied.
   std::deque<ImportedRegister> registers;
   // The kept names as declared, one after another in blocks that never move.
   std::vector<std::unique_ptr<char[]>> name_blocks;
   std::size_t name_block_used = 0;
-  // Open addressing over the upper-case names, the hash beside the entry so
-  // that a probe reads no name unless the hashes agree.
-  struct Slot {
-    std::uint32_t hash = 0;
-    std::uint32_t entry = 0;  // register index + 1; 0 for an empty slot
-  };
-  std::vector<Slot, IndexAllocator<Slot>> slots;
+  // The kept registers' places by their upper-case names.
+  NameIndex index;
   std::vector<LeftOut> left_out;
   std::vector<SetAside> set_aside;
   std::vector<OtherLines> other_lines;
@@ -137,8 +111,5 @@ std::string_view register_name(const ImportedRegister& record);
 // is_register then tells whether it names some other kept register.
 bool find_sfr_address(const RegisterSet& set, std::string_view name,
                       unsigned& address, bool& is_register);
-
-// Upper case of the ASCII letters; every other byte as it is.
-std::string upper_case(std::string_view text);
 
 #endif

@@ -2,25 +2,23 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "report/diagnostics.h"
-#include "table/pools.h"
-#include "table/register_table.h"
 #include "rules/register_rules.h"
 #include "blank_scan.h"
 #include "line_reader.h"
 #include "number.h"
 #include "tokenizer.h"
 
-namespace {
-
 // The first word of a line, the register's name on a definition line, with
 // what a lookup of it needs.  The pending record refers to the text until
 // the definition is entered.
-struct LineName {
+struct DefinitionReader::LineName {
   char text[LINE_BUFFER_SIZE];
   std::size_t end = 0;  // where the next word is looked for
   NameKey key;          // a length of 0: the line has no word
@@ -28,7 +26,7 @@ struct LineName {
 };
 
 // What the reading of one stream keeps from line to line.
-struct ReadingState {
+struct DefinitionReader::StreamState {
   LineReader reader;
   // The names of the lines found ahead, by their places among them, and the
   // name of a line that was not found ahead.
@@ -47,37 +45,15 @@ struct ReadingState {
   std::uint32_t registers_before = 0;
 };
 
+namespace {
+
 // Lines between two guesses of the registers to come.
 constexpr std::int32_t GUESS_INTERVAL = 1024;
 
-// Copies the line's first word into name.  The key of a name that will be
-// looked up is made on the way, from the characters as they are copied; in
-// pass 2 most names are not looked up, and theirs is left until one is.
-void take_name(const char* line, LineName& name, bool keyed) {
-  std::size_t length;
-  std::size_t blanks = count_blanks(line);
-  if (keyed) {
-    NameHash hash;
-    name.end = blanks + next_token(line + blanks, name.text, length,
-                                   [&hash](char c) {
-                                     hash.add(static_cast<unsigned char>(c));
-                                   });
-    name.key = name_key(hash);
-  } else {
-    name.end = blanks + next_token(line + blanks, name.text, length,
-                                   [](char) {});
-    name.key = NameKey{length};
-  }
-  name.keyed = keyed;
-}
-
-const NameKey& key_of(LineName& name) {
-  if (!name.keyed) {
-    name.key = name_key(name.text, name.key.length);
-    name.keyed = true;
-  }
-  return name.key;
-}
+// A guess believes in at most this many registers to come for each one
+// defined so far: the rest of a file may be anything, zeros or one long
+// comment, and memory must follow what the file holds, not its size.
+constexpr std::uint64_t GUESS_LIMIT_PER_DEFINED = 8;
 
 // Whether the word at text is word, as the tokenizer would take it: the same
 // characters once folded, and a word's end after them.  Read from the line,
@@ -129,7 +105,8 @@ void advance_line_number() {
 // not bring a name into the register data file that no reader of it accepts.
 // With the files unchanged, pass 2 never meets a bad name, because pass 1
 // would have reported it and stopped the run.  The record refers to name,
-// not to a copy: see enter_definition.
+// not to a copy: the table copies it when the register is defined, so that
+// dropped lines, and the lines of pass 2, take no memory.
 bool check_register_name(const char* name, std::size_t length,
                          RegisterRecord* record) {
   if (!is_valid_register_name(std::string_view(name, length))) {
@@ -140,82 +117,10 @@ bool check_register_name(const char* name, std::size_t length,
   return true;
 }
 
-// Answers whether the line ends here because its name is already known, after
-// the report that pass 1 makes for it.
-bool is_known_name(LineName& line_name, ReadingState& state) {
-  const char* name = line_name.text;
-  if (run_state.current_pass == 2) {
-    state.lookups_to_prepare = !is_next_defined(name);
-    if (!state.lookups_to_prepare) return true;
-  }
-  LookupResult known = lookup_register(name, key_of(line_name));
-  if (known.found == LookupResult::NONE) return false;
-  if (run_state.current_pass == 2) return true;
-  if (known.found == LookupResult::PREDEFINED)
-    report_warning("redefinition of register '%s' ignored", name);
-  else
-    report_error("multiple defined register '%s'", name);
-  return true;
-}
-
 bool parse_directive(const char* word, RegisterRecord* record) {
   if (directive_kind(word, record->kind)) return true;
   report_error("unknown directive '%s'", word);
   return false;
-}
-
-// The name goes into the string pool only once the register is defined, so
-// that dropped lines, and the lines of pass 2, take no memory.
-void enter_definition(RegisterRecord* record, const NameKey& key) {
-  record->name = intern_name(record->name, key.length);
-  add_register(record, key);
-}
-
-// One line: name, lookup, directive, value, anything left over.
-void process_line(const char* line, LineName& name, ReadingState& state) {
-  if (name.key.length == 0) return;  // blank or comment line
-  if (!state.pending) state.pending = new_record();
-  RegisterRecord* record = state.pending;
-  if (!check_register_name(name.text, name.key.length, record)) return;
-  if (is_known_name(name, state)) return;
-  char* word = state.word;
-  std::size_t at = name.end + count_blanks(line + name.end);
-  if (!starts_word(line + at)) {
-    report_error("missing directive");
-    return;
-  }
-  std::size_t length;
-  if (!take_known_directive(line + at, record, &length)) {
-    length = next_token(line + at, state.word);
-    if (!parse_directive(word, record)) return;
-  }
-  at += length;
-  at += count_blanks(line + at);
-  at += next_token(line + at, state.word, length, [](char) {});
-  if (length == 0) {
-    report_error("missing value");
-    return;
-  }
-  if (!parse_address(word, length, record)) return;
-  if (starts_word(line + at + count_blanks(line + at)))
-    report_error("extra characters on line");
-  enter_definition(record, key_of(name));
-  state.pending = nullptr;
-}
-
-// With many registers each lookup waits on memory.  The lines to come are
-// in the reader's buffer already: their names are taken early, and the
-// lookups they will make prepared together, so that the waits overlap.
-void prepare_lines_ahead(ReadingState& state) {
-  if (state.reader.ahead_count >= LOOK_AHEAD_LINES / 2) return;
-  Line found[LOOK_AHEAD_LINES];
-  std::size_t count = look_ahead(state.reader, found, LOOK_AHEAD_LINES);
-  for (std::size_t i = 0; i < count; ++i) {
-    LineName& name = state.ahead[found[i].ahead_slot];
-    take_name(found[i].text, name, state.lookups_to_prepare);
-    if (name.key.length > 0 && state.lookups_to_prepare)
-      prepare_lookup(name.key);
-  }
 }
 
 std::uint64_t regular_file_size(std::FILE* stream) {
@@ -227,42 +132,162 @@ std::uint64_t regular_file_size(std::FILE* stream) {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+}  // namespace
+
+DefinitionReader::DefinitionReader(RegisterTable& table, int pass)
+    : table_(table), pass_(pass) {}
+
+DefinitionReader::~DefinitionReader() = default;
+
+// Copies the line's first word into name.  The key of a name that will be
+// looked up is made on the way, from the characters as they are copied; in
+// pass 2 most names are not looked up, and theirs is left until one is.
+void DefinitionReader::take_name(const char* line, LineName& name,
+                                 bool keyed) const {
+  std::size_t length;
+  std::size_t blanks = count_blanks(line);
+  if (keyed) {
+    NameHash hash = table_.new_hash();
+    name.end = blanks + next_token(line + blanks, name.text, length,
+                                   [&hash](char c) {
+                                     hash.add(static_cast<unsigned char>(c));
+                                   });
+    name.key = RegisterTable::key(hash);
+  } else {
+    name.end = blanks + next_token(line + blanks, name.text, length,
+                                   [](char) {});
+    name.key = NameKey{length};
+  }
+  name.keyed = keyed;
+}
+
+const NameKey& DefinitionReader::key_of(LineName& name) const {
+  if (!name.keyed) {
+    name.key = table_.key(name.text, name.key.length);
+    name.keyed = true;
+  }
+  return name.key;
+}
+
+// Whether name is that of the user register defined next after the last one
+// pass 2 met in order.  Pass 2 reads the same files as pass 1, so it names
+// the registers in the order they were defined: asked first, this seldom
+// leaves a line for a lookup, which with many registers waits on memory.
+bool DefinitionReader::follows_definition_order(const char* name) const {
+  const RegisterRecord* next = table_.defined_at(next_defined_);
+  return next && std::strcmp(next->name, name) == 0;
+}
+
+// Answers whether the line ends here because its name is already known,
+// after the report that pass 1 makes for it.
+bool DefinitionReader::report_known_name(const char* name,
+                                         const LookupResult& known) const {
+  if (known.found == LookupResult::NONE) return false;
+  if (pass_ == 2) return true;
+  if (known.found == LookupResult::PREDEFINED)
+    report_warning("redefinition of register '%s' ignored", name);
+  else
+    report_error("multiple defined register '%s'", name);
+  return true;
+}
+
+// One line: name, lookup, directive, value, anything left over.
+void DefinitionReader::process_line(const char* line, LineName& name) {
+  if (name.key.length == 0) return;  // blank or comment line
+  StreamState& state = *stream_;
+  if (!state.pending) state.pending = table_.new_record();
+  RegisterRecord* record = state.pending;
+  if (!check_register_name(name.text, name.key.length, record)) return;
+  if (pass_ == 2) {
+    state.lookups_to_prepare = !follows_definition_order(name.text);
+    if (!state.lookups_to_prepare) {
+      next_defined_ = table_.next_defined(next_defined_);
+      return;
+    }
+  }
+  LookupResult known = table_.lookup(name.text, key_of(name));
+  if (report_known_name(name.text, known)) return;
+  char (&word)[LINE_BUFFER_SIZE] = state.word;
+  std::size_t at = name.end + count_blanks(line + name.end);
+  if (!starts_word(line + at)) {
+    report_error("missing directive");
+    return;
+  }
+  std::size_t length;
+  if (!take_known_directive(line + at, record, &length)) {
+    length = next_token(line + at, word);
+    if (!parse_directive(word, record)) return;
+  }
+  at += length;
+  at += count_blanks(line + at);
+  at += next_token(line + at, word, length, [](char) {});
+  if (length == 0) {
+    report_error("missing value");
+    return;
+  }
+  if (!parse_address(word, length, record)) return;
+  if (starts_word(line + at + count_blanks(line + at)))
+    report_error("extra characters on line");
+  table_.add_register(record, key_of(name), known);
+  state.pending = nullptr;
+}
+
+// With many registers each lookup waits on memory.  The lines to come are
+// in the reader's buffer already: their names are taken early, and the
+// lookups they will make prepared together, so that the waits overlap.
+void DefinitionReader::prepare_lines_ahead() {
+  StreamState& state = *stream_;
+  if (state.reader.ahead_count >= LOOK_AHEAD_LINES / 2) return;
+  Line found[LOOK_AHEAD_LINES];
+  std::size_t count = look_ahead(state.reader, found, LOOK_AHEAD_LINES);
+  for (std::size_t i = 0; i < count; ++i) {
+    LineName& name = state.ahead[found[i].ahead_slot];
+    take_name(found[i].text, name, state.lookups_to_prepare);
+    if (name.key.length > 0 && state.lookups_to_prepare)
+      table_.prepare_lookup(name.key);
+  }
+}
+
 // The rest of a regular file is guessed to hold as many definitions a byte
-// as the part read so far, so that the table can make room for them at once.
-void guess_registers_to_come(const ReadingState& state) {
+// as the part read so far, so that the table can make room for them at once;
+// never more than a few times the registers defined so far.
+void DefinitionReader::guess_registers_to_come() const {
+  const StreamState& state = *stream_;
   const LineReader& reader = state.reader;
   std::uint64_t consumed = reader.bytes_read - (reader.filled - reader.next);
-  std::uint32_t defined = register_totals.register_count - state.registers_before;
+  std::uint32_t defined = table_.totals().register_count - state.registers_before;
   if (defined == 0 || consumed == 0 || consumed >= state.file_bytes) return;
   double per_byte = static_cast<double>(defined) / static_cast<double>(consumed);
   double to_come = per_byte * static_cast<double>(state.file_bytes - consumed);
-  expect_more_registers(to_come < 1e12 ? static_cast<std::size_t>(to_come) : 0);
+  double limit = static_cast<double>(defined * GUESS_LIMIT_PER_DEFINED);
+  table_.expect_more_registers(static_cast<std::size_t>(std::min(to_come, limit)));
 }
 
-}  // namespace
-
-void read_definition_stream(std::FILE* stream) {
-  ReadingState state;
+void DefinitionReader::read_stream(std::FILE* stream) {
+  try {
+    stream_ = std::make_unique<StreamState>();
+  } catch (const std::bad_alloc&) {
+    report_fatal("out of memory");
+  }
+  StreamState& state = *stream_;
   state.reader.stream = stream;
   state.file_bytes = regular_file_size(stream);
-  state.registers_before = register_totals.register_count;
-  expect_more_registers(0);  // a guess about another file no longer holds
+  state.registers_before = table_.totals().register_count;
+  table_.expect_more_registers(0);  // a guess about another file no longer holds
   Line line;
   for (;;) {
     advance_line_number();
     if (state.file_bytes != 0 && run_state.current_line % GUESS_INTERVAL == 0)
-      guess_registers_to_come(state);
+      guess_registers_to_come();
     LineRead read = read_line(state.reader, line);
-    if (read == LineRead::END) return;
+    if (read == LineRead::END) break;
     if (read == LineRead::LINE) {
       bool found_ahead = line.ahead_slot != NOT_AHEAD;
-      if (!found_ahead)
-        take_name(line.text, state.own, run_state.current_pass == 1);
-      process_line(line.text,
-                   found_ahead ? state.ahead[line.ahead_slot] : state.own,
-                   state);
+      if (!found_ahead) take_name(line.text, state.own, pass_ == 1);
+      process_line(line.text, found_ahead ? state.ahead[line.ahead_slot] : state.own);
     }
     // Only now: the line's place among those found ahead is free again.
-    prepare_lines_ahead(state);
+    prepare_lines_ahead();
   }
+  stream_.reset();
 }

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "report/diagnostics.h"
 #include "report/interrupt.h"
 #include "reader/line_reader.h"
-#include "table/pools.h"
 #include "table/register_table.h"
 
 namespace {
@@ -23,10 +23,10 @@ using namespace std::string_literals;  // texts with NUL bytes inside
 
 // The user registers in file order, as "NAME kind value" with the value in
 // hex, one a line.
-std::string user_registers() {
+std::string user_registers(const RegisterTable& table) {
   std::string listing;
   std::size_t seen = 0;
-  visit_registers([&](const RegisterRecord& record) {
+  table.visit_registers([&](const RegisterRecord& record) {
     if (seen++ < PREDEFINED_COUNT) return;
     char entry[300];
     std::snprintf(entry, sizeof entry, "%s %u %X\n", record.name,
@@ -36,21 +36,23 @@ std::string user_registers() {
   return listing;
 }
 
-class DefinitionReader : public ::testing::Test {
+class DefinitionReaderTest : public ::testing::Test {
  protected:
   void SetUp() override { start_fresh(); }
   void TearDown() override {
     close_reports();
     reset_run_state();
-    clear_register_table();
   }
 
   // An empty register table, a new run and no reports yet.
   void start_fresh() {
     close_reports();
     reset_run_state();
-    clear_register_table();
-    reset_pools();
+    passes_[0].reset();
+    passes_[1].reset();
+    table_ = std::make_unique<RegisterTable>();
+    passes_[0] = std::make_unique<DefinitionReader>(*table_, 1);
+    passes_[1] = std::make_unique<DefinitionReader>(*table_, 2);
     clear_user_abort();
     run_state.report_stream = open_memstream(&reports_, &reports_size_);
   }
@@ -65,17 +67,28 @@ class DefinitionReader : public ::testing::Test {
         text.empty() ? std::fopen("/dev/null", "r")
                      : fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     EXPECT_NE(stream, nullptr);
-    run_state.current_pass = pass;
     run_state.current_file = file;
     run_state.current_line = 0;
-    read_definition_stream(stream);
+    passes_[pass - 1]->read_stream(stream);
     run_state.current_file = nullptr;
     std::fclose(stream);
     std::fflush(run_state.report_stream);
     return std::string(reports_ + before, reports_size_ - before);
   }
 
+  std::string user_registers() const { return ::user_registers(*table_); }
+  RegisterTable& table() { return *table_; }
+  DefinitionReader& passes_reader(int pass) { return *passes_[pass - 1]; }
+  std::size_t reports_size() const { return reports_size_; }
+  std::string reports_since(std::size_t before) {
+    std::fflush(run_state.report_stream);
+    return std::string(reports_ + before, reports_size_ - before);
+  }
+
  private:
+  std::unique_ptr<RegisterTable> table_;
+  std::unique_ptr<DefinitionReader> passes_[2];  // one for each pass
+
   void close_reports() {
     if (!run_state.report_stream) return;
     std::fclose(run_state.report_stream);
@@ -95,7 +108,7 @@ struct FileCase {
   std::string registers;  // user registers afterwards
 };
 
-TEST_F(DefinitionReader, ReportsEveryLineProblemWithItsLocation) {
+TEST_F(DefinitionReaderTest, ReportsEveryLineProblemWithItsLocation) {
   const FileCase cases[] = {
       {"P1 DATA 90H\n", "", "P1 2 90\n"},
       {"p1 data 90h\n", "", "P1 2 90\n"},
@@ -147,14 +160,14 @@ TEST_F(DefinitionReader, ReportsEveryLineProblemWithItsLocation) {
   }
 }
 
-TEST_F(DefinitionReader, CountsErrorsButNotWarnings) {
+TEST_F(DefinitionReaderTest, CountsErrorsButNotWarnings) {
   read("PSW DATA 0D0H\nA DATA 999\nB\n");
   EXPECT_EQ(run_state.error_count, 0u);
   read("P1\nP2 DATA\n");
   EXPECT_EQ(run_state.error_count, 2u);
 }
 
-TEST_F(DefinitionReader, FollowsTheTextModeRules) {
+TEST_F(DefinitionReaderTest, FollowsTheTextModeRules) {
   const FileCase cases[] = {
       {"P1 DATA 90H\r\nP2 DATA 0A0H\r\n", "", "P1 2 90\nP2 2 A0\n"},
       // A carriage return not followed by a line feed stays and separates.
@@ -194,7 +207,7 @@ std::string line_of(std::size_t length) {
   return line;
 }
 
-TEST_F(DefinitionReader, TakesLinesOfUpTo200Characters) {
+TEST_F(DefinitionReaderTest, TakesLinesOfUpTo200Characters) {
   const std::string too_long = "ERROR: regs.def, line 1: line too long\n";
   const std::string line_2 = "ERROR: regs.def, line 2: missing directive\n";
   const FileCase cases[] = {
@@ -221,7 +234,7 @@ TEST_F(DefinitionReader, TakesLinesOfUpTo200Characters) {
   }
 }
 
-TEST_F(DefinitionReader, KeepsLineNumbersTrueAfterOverlongLines) {
+TEST_F(DefinitionReaderTest, KeepsLineNumbersTrueAfterOverlongLines) {
   std::string text;
   for (int i = 0; i < 5; ++i) text += line_of(250 + 100 * i) + "\n";
   text += "P2 DATA\n";
@@ -244,7 +257,7 @@ int add_filler(std::string& text, std::size_t n) {
   return lines;
 }
 
-TEST_F(DefinitionReader, JoinsCarriageReturnAndLineFeedAcrossChunks) {
+TEST_F(DefinitionReaderTest, JoinsCarriageReturnAndLineFeedAcrossChunks) {
   for (std::size_t cr_at = READ_CHUNK_SIZE - 3; cr_at <= READ_CHUNK_SIZE + 2;
        ++cr_at) {
     start_fresh();
@@ -260,7 +273,7 @@ TEST_F(DefinitionReader, JoinsCarriageReturnAndLineFeedAcrossChunks) {
   }
 }
 
-TEST_F(DefinitionReader, KeepsALoneCarriageReturnAtAChunkEnd) {
+TEST_F(DefinitionReaderTest, KeepsALoneCarriageReturnAtAChunkEnd) {
   for (std::size_t cr_at = READ_CHUNK_SIZE - 2; cr_at <= READ_CHUNK_SIZE + 1;
        ++cr_at) {
     start_fresh();
@@ -273,22 +286,22 @@ TEST_F(DefinitionReader, KeepsALoneCarriageReturnAtAChunkEnd) {
   }
 }
 
-TEST_F(DefinitionReader, NumbersLinesFromOneInEachFile) {
+TEST_F(DefinitionReaderTest, NumbersLinesFromOneInEachFile) {
   EXPECT_EQ(read("P1 DATA 90H\n", 1, "a.def"), "");
   EXPECT_EQ(read("\nP1 DATA 91H\n", 1, "b.def"),
             "ERROR: b.def, line 2: multiple defined register 'P1'\n");
 }
 
-TEST_F(DefinitionReader, PassTwoPassesKnownNamesInSilence) {
+TEST_F(DefinitionReaderTest, PassTwoPassesKnownNamesInSilence) {
   const std::string text =
       "P1 DATA 90H\nPSW DATA 0D0H\nA DATA 999\nCY BIT 0D7H\n";
   EXPECT_EQ(read(text, 1),
             "WARNING: regs.def, line 2: redefinition of register 'PSW' ignored\n"
             "WARNING: regs.def, line 3: redefinition of register 'A' ignored\n");
-  RegisterTotals after_pass_1 = register_totals;
+  RegisterTotals after_pass_1 = table().totals();
   EXPECT_EQ(read(text, 2), "");
-  EXPECT_EQ(register_totals.register_count, after_pass_1.register_count);
-  EXPECT_EQ(register_totals.name_bytes, after_pass_1.name_bytes);
+  EXPECT_EQ(table().totals().register_count, after_pass_1.register_count);
+  EXPECT_EQ(table().totals().name_bytes, after_pass_1.name_bytes);
   EXPECT_EQ(user_registers(), "CY 3 D7\nP1 2 90\n");
   // The rest of a line with a known name is not looked at in pass 2 either.
   EXPECT_EQ(read("P1 WORD\nCY\n", 2), "");
@@ -296,14 +309,14 @@ TEST_F(DefinitionReader, PassTwoPassesKnownNamesInSilence) {
 
 // Pass 2 usually meets the registers in the order they were defined; when
 // the files changed, in any other order, it must still know every one.
-TEST_F(DefinitionReader, PassTwoKnowsRegistersInAnyOrder) {
+TEST_F(DefinitionReaderTest, PassTwoKnowsRegistersInAnyOrder) {
   EXPECT_EQ(read("P1 DATA 90H\nP2 DATA 0A0H\nP3 DATA 0B0H\n", 1), "");
   EXPECT_EQ(read("P3 DATA 90H\nP1\nNEW\nP1 DATA\nP2\nP3\nPSW\nP3 WORD\n", 2),
             "ERROR: regs.def, line 3: missing directive\n");
 }
 
 // Only a file changed between the passes shows pass 2 new lines.
-TEST_F(DefinitionReader, PassTwoChecksNewLinesLikePassOne) {
+TEST_F(DefinitionReaderTest, PassTwoChecksNewLinesLikePassOne) {
   EXPECT_EQ(read("1P DATA 90H\nP.1 BIT 80H\nNEW WORD 1\nN2 DATA\nN3 BIT 0C0H\n", 2),
             "ERROR: regs.def, line 1: invalid register name '1P'\n"
             "ERROR: regs.def, line 2: invalid register name 'P.1'\n"
@@ -312,31 +325,59 @@ TEST_F(DefinitionReader, PassTwoChecksNewLinesLikePassOne) {
   EXPECT_EQ(user_registers(), "N3 3 C0\n");
 }
 
-TEST_F(DefinitionReader, TakesMemoryOnlyForRegistersDefined) {
+TEST_F(DefinitionReaderTest, TakesMemoryOnlyForRegistersDefined) {
   // Dropped lines reuse one pending record and put no name in the pool.
   std::string text;
   for (int i = 0; i < 1000; ++i) text += std::string(150, 'N') + " DATA 7FH\n";
   read(text);
-  EXPECT_EQ(pool_usage().record_blocks, 1u);
-  EXPECT_EQ(pool_usage().string_blocks, 0u);
+  EXPECT_EQ(table().pool_usage().record_blocks, 1u);
+  EXPECT_EQ(table().pool_usage().string_blocks, 0u);
   EXPECT_EQ(run_state.error_count, 1000u);
 }
 
-TEST_F(DefinitionReader, DefinesOneRegisterPerGoodLine) {
+TEST_F(DefinitionReaderTest, DefinesOneRegisterPerGoodLine) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "R_" + std::to_string(i) + " DATA 80H\n";
   EXPECT_EQ(read(text), "");
-  EXPECT_EQ(register_totals.register_count, 300u);
-  EXPECT_EQ(pool_usage().record_blocks, 2u);
+  EXPECT_EQ(table().totals().register_count, 31u + 300u);
+  EXPECT_EQ(table().pool_usage().record_blocks, 2u);
   // The names live in the pool, not in the reader's buffers.
-  LookupResult found = lookup_register("R_0");
+  LookupResult found = table().lookup("R_0");
   ASSERT_EQ(found.found, LookupResult::USER);
   EXPECT_STREQ(found.node->record->name, "R_0");
 }
 
+// The guess of the registers to come follows the file's size; a file whose
+// definitions end early in a long run of zeros (a sparse file, here) must not
+// make the table take room for registers that never come.
+TEST_F(DefinitionReaderTest, GuessesNoMoreThanTheDefinitionsReadCanNeed) {
+  char path[] = "/tmp/sfrtab-sparse-XXXXXX";
+  int descriptor = mkstemp(path);
+  ASSERT_GE(descriptor, 0);
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "R_" + std::to_string(i) + " DATA 80H\n";
+  ASSERT_EQ(write(descriptor, text.data(), text.size()),
+            static_cast<ssize_t>(text.size()));
+  // 64 MiB of zeros that take no disk: some 4.7 million definitions by the
+  // density of the part before them.
+  ASSERT_EQ(ftruncate(descriptor, static_cast<off_t>(text.size() + (64 << 20))), 0);
+  ASSERT_EQ(lseek(descriptor, 0, SEEK_SET), 0);
+  std::FILE* stream = fdopen(descriptor, "r");
+  ASSERT_NE(stream, nullptr);
+  std::fflush(run_state.report_stream);
+  std::size_t before = reports_size();
+  run_state.current_file = "regs.def";
+  passes_reader(1).read_stream(stream);
+  std::fclose(stream);
+  unlink(path);
+  EXPECT_EQ(reports_since(before), "ERROR: regs.def, line 2001: line too long\n");
+  EXPECT_EQ(table().totals().register_count, 31u + 2000u);
+  EXPECT_LE(table().index_capacity(), 32768u);
+}
+
 // The names of lines to come are taken early; each line must still be
 // checked under its own name, across many reads and line ends of both kinds.
-TEST_F(DefinitionReader, ChecksEachLineUnderItsOwnName) {
+TEST_F(DefinitionReaderTest, ChecksEachLineUnderItsOwnName) {
   std::string text, expected;
   for (int line = 1; line <= 20000; ++line) {
     std::string end = line % 3 ? "\n" : "\r\n";
@@ -358,7 +399,7 @@ TEST_F(DefinitionReader, ChecksEachLineUnderItsOwnName) {
   EXPECT_EQ(read(text, 2), "");
 }
 
-TEST_F(DefinitionReader, TakesTheLongestNameALineCanCarry) {
+TEST_F(DefinitionReaderTest, TakesTheLongestNameALineCanCarry) {
   std::string name(191, 'N');
   EXPECT_EQ(read(name + " DATA 80H\n"), "");
   EXPECT_EQ(user_registers(), name + " 2 80\n");
@@ -390,17 +431,11 @@ class DefinitionReaderDeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_run_state();
-    clear_register_table();
-    reset_pools();
     clear_user_abort();
     run_state.report_stream = stderr;
     run_state.current_file = "regs.def";
-    run_state.current_pass = 1;
   }
-  void TearDown() override {
-    reset_run_state();
-    clear_register_table();
-  }
+  void TearDown() override { reset_run_state(); }
 };
 
 void read_failing_stream(const char* text, bool interrupting) {
@@ -408,7 +443,8 @@ void read_failing_stream(const char* text, bool interrupting) {
   source = {text, interrupting};
   std::FILE* stream = fopencookie(&source, "r", {read_then_fail, nullptr,
                                                  nullptr, nullptr});
-  read_definition_stream(stream);
+  RegisterTable table;
+  DefinitionReader(table, 1).read_stream(stream);
 }
 
 TEST_F(DefinitionReaderDeathTest, EndsTheRunWhenReadingFails) {
@@ -454,7 +490,8 @@ TEST_F(DefinitionReaderDeathTest, ReportsADirectoryAsAReadError) {
   EXPECT_EXIT(
       {
         run_state.current_file = "d";
-        read_definition_stream(stream);
+        RegisterTable table;
+        DefinitionReader(table, 1).read_stream(stream);
       },
       ::testing::ExitedWithCode(1), "^FATAL: d, line 1: read error\n$");
   std::fclose(stream);

@@ -52,9 +52,9 @@ struct Line {
 };
 
 // The reading state of one stream.  Bytes data[next, filled) are read but
-// not yet handed out, and LINE_SCAN_PADDING NULs follow them.  The reader owns the stream
-// from its start: a stream with a descriptor is read through the descriptor,
-// past anything stdio might have buffered.
+// not yet handed out, and LINE_SCAN_PADDING NULs follow them.  The reader
+// owns the stream from its start: a stream with a descriptor is read through
+// the descriptor, past anything stdio might have buffered.
 struct LineReader {
   std::FILE* stream = nullptr;
   std::size_t next = 0;

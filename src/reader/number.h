@@ -32,8 +32,9 @@ bool parse_number(char* word, std::size_t length, std::uint16_t* value);
 bool convert_number(std::string_view word, std::uint16_t* value);
 
 // parse_number, then the range check of the record's kind (its bits in
-// ADDRESS_CHECK_KIND_MASK): ERROR "invalid SFR-address" or "invalid SFRBIT-address" when the
-// value is outside 80H to 0FFH.  On success the value is stored in record.
+// ADDRESS_CHECK_KIND_MASK): ERROR "invalid SFR-address" or "invalid
+// SFRBIT-address" when the value is outside 80H to 0FFH.  On success the
+// value is stored in record.
 bool parse_address(char* word, RegisterRecord* record);
 // The same, for a word of length characters.
 bool parse_address(char* word, std::size_t length, RegisterRecord* record);

@@ -5,17 +5,17 @@
 #include <array>
 #include <cstddef>
 
+#include "rules/ascii_case.h"
 #include "rules/definition_format.h"
 
 // Every character of every line is looked up here: the character as it goes
 // into a word, with 'a' to 'z' folded to upper case, or 0 for a character
 // that ends a word (TOKEN_SEPARATORS and the NUL).  Only ASCII letters are
-// folded: bytes 128 to 255 and every other character stay as they are,
-// whatever the locale says.
+// folded (rules/ascii_case.h).
 inline constexpr std::array<char, 256> WORD_CHARACTER = [] {
   std::array<char, 256> table{};
   for (int c = 1; c < 256; ++c)
-    table[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    table[c] = ascii_upper(static_cast<char>(c));
   for (const char* p = TOKEN_SEPARATORS; *p; ++p)
     table[static_cast<unsigned char>(*p)] = '\0';
   return table;

@@ -17,6 +17,11 @@
 // registers, then the user registers bucket by bucket, each bucket in the
 // order of definition.  The n-th name belongs to the n-th register entry;
 // nothing else links them.
+//
+// A register's bucket: each character of its name counts as a signed byte
+// (codes 128 to 255 subtract 256) into a 16-bit number, h * 4 + c, and the
+// bucket is that number modulo HASH_BUCKETS.  Every reader of the file that
+// looks a name up by its bucket depends on this, bit for bit.
 #ifndef SFRTAB_REGFILE_FORMAT_H
 #define SFRTAB_REGFILE_FORMAT_H
 
@@ -31,5 +36,25 @@ constexpr std::size_t REGFILE_COUNT_OFFSET = 3;
 constexpr std::size_t REGFILE_NAME_BYTES_OFFSET = 7;
 constexpr char REGFILE_NAME_PREFIX = '$';
 constexpr std::size_t REGFILE_ENTRY_SIZE = 3;  // kind, value low, value high
+
+constexpr std::size_t HASH_BUCKETS = 265;
+
+// A name takes its length plus 2 bytes of the name table: the '$' before it
+// and the NUL after it.
+constexpr std::uint32_t NAME_ENTRY_OVERHEAD = 2;
+
+// One character more of the 16-bit number a bucket is taken from.
+constexpr std::uint16_t bucket_hash_step(std::uint16_t h, char c) {
+  return static_cast<std::uint16_t>(h * 4 + static_cast<signed char>(c));
+}
+
+constexpr std::size_t bucket_of_hash(std::uint16_t h) { return h % HASH_BUCKETS; }
+
+// The bucket, 0 to 264, of a NUL-terminated name.
+constexpr std::size_t hash_name(const char* name) {
+  std::uint16_t h = 0;
+  for (const char* p = name; *p; ++p) h = bucket_hash_step(h, *p);
+  return bucket_of_hash(h);
+}
 
 #endif

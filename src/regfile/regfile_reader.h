@@ -35,8 +35,9 @@ struct RegfileProblem {
 // contents.  Answers false with the first problem found: a wrong magic or
 // version, a file shorter or longer than its header says, a name entry
 // without its '$' or NUL, a name with a character outside A-Z, 0-9 and '_'
-// or beginning with a digit, an empty name, a name table that holds more or fewer entries than the header
-// gives, or a kind code that is not a RegisterKind.
+// or beginning with a digit, an empty name, a name table that holds more or
+// fewer entries than the header gives, or a kind code that is not a
+// RegisterKind.
 bool parse_register_file(std::span<const std::uint8_t> bytes,
                          RegfileContents& contents, RegfileProblem& problem);
 

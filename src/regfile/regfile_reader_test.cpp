@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "table/register_table.h"
+#include "rules/register_rules.h"
 
 namespace {
 

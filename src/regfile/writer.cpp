@@ -9,45 +9,33 @@
 #include "report/diagnostics.h"
 #include "report/interrupt.h"
 #include "output/output_file.h"
-#include "table/register_table.h"
 #include "format.h"
 
 namespace {
 
-std::FILE* output = nullptr;
-
-void add_predefined_to_totals() {
-  // add_to_totals kept room for these in the 32-bit totals.
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS) {
-    register_totals.register_count += 1;
-    register_totals.name_bytes +=
-        static_cast<std::uint32_t>(std::strlen(record.name)) + NAME_ENTRY_OVERHEAD;
-  }
-}
-
 // A byte the stream refuses is FATAL "write_error".
-void put_byte(std::uint8_t byte) {
+void put_byte(std::FILE* output, std::uint8_t byte) {
   if (putc_unlocked(byte, output) == EOF) {
     abort_if_interrupted();
     report_fatal("write_error");
   }
 }
 
-void put_word(std::uint16_t value) {  // low byte first
-  put_byte(static_cast<std::uint8_t>(value & 0xFF));
-  put_byte(static_cast<std::uint8_t>(value >> 8));
+void put_word(std::FILE* output, std::uint16_t value) {  // low byte first
+  put_byte(output, static_cast<std::uint8_t>(value & 0xFF));
+  put_byte(output, static_cast<std::uint8_t>(value >> 8));
 }
 
-void put_dword(std::uint32_t value) {  // low word first
-  put_word(static_cast<std::uint16_t>(value & 0xFFFF));
-  put_word(static_cast<std::uint16_t>(value >> 16));
+void put_dword(std::FILE* output, std::uint32_t value) {  // low word first
+  put_word(output, static_cast<std::uint16_t>(value & 0xFFFF));
+  put_word(output, static_cast<std::uint16_t>(value >> 16));
 }
 
-void write_header() {
-  put_word(REGFILE_MAGIC);
-  put_byte(REGFILE_VERSION);
-  put_dword(register_totals.register_count);
-  put_dword(register_totals.name_bytes);
+void write_header(std::FILE* output, const RegisterSource& registers) {
+  put_word(output, REGFILE_MAGIC);
+  put_byte(output, REGFILE_VERSION);
+  put_dword(output, registers.register_count());
+  put_dword(output, registers.name_bytes());
 }
 
 // The name table goes out through a staging buffer, and both tables in
@@ -58,7 +46,8 @@ void write_header() {
 // the same part of the file is written, with that part's report.
 constexpr std::size_t PIECE_SIZE = 1 << 16;
 
-void write_in_pieces(const void* bytes, std::size_t size, const char* failure) {
+void write_in_pieces(std::FILE* output, const void* bytes, std::size_t size,
+                     const char* failure) {
   const char* from = static_cast<const char*>(bytes);
   for (std::size_t at = 0; at < size;) {
     std::size_t piece = std::min(PIECE_SIZE, size - at);
@@ -72,11 +61,12 @@ void write_in_pieces(const void* bytes, std::size_t size, const char* failure) {
 }
 
 struct NameStaging {
+  std::FILE* output;
   std::size_t used = 0;
   char bytes[PIECE_SIZE];
 
   void flush() {
-    write_in_pieces(bytes, used, "write error");
+    write_in_pieces(output, bytes, used, "write error");
     used = 0;
   }
   // A name is copied as its end is looked for: names are short, and a call
@@ -98,13 +88,11 @@ struct NameStaging {
   // Longer than any line can carry: on its own, past the staging buffer.
   void add_long(const RegisterRecord& record) {
     flush();
-    write_in_pieces(&REGFILE_NAME_PREFIX, 1, "write error");
-    write_in_pieces(record.name, std::strlen(record.name) + 1, "write error");
+    write_in_pieces(output, &REGFILE_NAME_PREFIX, 1, "write error");
+    write_in_pieces(output, record.name, std::strlen(record.name) + 1, "write error");
   }
   static constexpr std::size_t SHORT_NAME = 256;
 };
-
-NameStaging names;
 
 // The register table's entries, gathered while the names are written: each
 // walk of the chains is a scattered read of every node, record and name, and
@@ -132,9 +120,21 @@ struct EntryBuffer {
   }
 };
 
-void open_register_file(const char* output_name) {
-  output = open_output(output_name);
+// Both tables at once, so that the registers are visited once.
+struct TableWriter final : RegisterVisitor {
+  NameStaging names;
+  EntryBuffer entries;
+
+  void visit(const RegisterRecord& record) override {
+    names.add(record);
+    entries.add(record);
+  }
+};
+
+std::FILE* open_register_file(const char* output_name) {
+  std::FILE* output = open_output(output_name);
   if (!output) report_fatal("can't open '%s' for writing", output_name);
+  return output;
 }
 
 void commit_register_file() {
@@ -146,24 +146,20 @@ void commit_register_file() {
     case CommitFailure::REPLACE:
       report_fatal("can't replace '%s'", replaced_path());
   }
-  output = nullptr;
 }
 
 }  // namespace
 
-void write_register_file(const char* output_name) {
-  open_register_file(output_name);
-  add_predefined_to_totals();
-  write_header();
-  EntryBuffer entries;
-  entries.reserve(register_totals.register_count);
-  names.used = 0;
-  visit_registers([&entries](const RegisterRecord& record) {
-    names.add(record);
-    entries.add(record);
-  });
-  names.flush();
-  write_in_pieces(entries.bytes.data(), entries.used, "write_error");
+void write_register_file(const char* output_name, const RegisterSource& registers) {
+  std::FILE* output = open_register_file(output_name);
+  write_header(output, registers);
+  TableWriter tables;  // 64 KiB of staging, on the stack
+  tables.names.output = output;
+  tables.entries.reserve(registers.register_count());
+  registers.visit_in_file_order(tables);
+  tables.names.flush();
+  write_in_pieces(output, tables.entries.bytes.data(), tables.entries.used,
+                  "write_error");
   abort_if_interrupted();
   commit_register_file();
 }

@@ -6,44 +6,72 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "report/diagnostics.h"
-#include "table/pools.h"
-#include "table/register_table.h"
+#include "format.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The predefined registers, then the user ones in the order given.
+class ListedRegisters final : public RegisterSource {
+ public:
+  void add(const char* name, RegisterKind kind, std::uint16_t value) {
+    names_.emplace_back(name);
+    records_.push_back({names_.back().c_str(), kind, value});
+  }
+  std::uint32_t register_count() const override {
+    return static_cast<std::uint32_t>(PREDEFINED_COUNT + records_.size());
+  }
+  std::uint32_t name_bytes() const override {
+    std::size_t bytes = 0;
+    visit_all([&](const RegisterRecord& record) {
+      bytes += std::strlen(record.name) + NAME_ENTRY_OVERHEAD;
+    });
+    return static_cast<std::uint32_t>(bytes);
+  }
+  void visit_in_file_order(RegisterVisitor& visitor) const override {
+    visit_all([&](const RegisterRecord& record) { visitor.visit(record); });
+  }
+  template <typename Visit>
+  void visit_all(Visit&& visit) const {
+    for (const RegisterRecord& record : PREDEFINED_REGISTERS) visit(record);
+    for (const RegisterRecord& record : records_) visit(record);
+  }
+
+ private:
+  std::deque<std::string> names_;
+  std::vector<RegisterRecord> records_;
+};
+
 class WriterTest : public testing::Test {
  protected:
   void SetUp() override {
     reset_run_state();
-    clear_register_table();
     char pattern[] = "/tmp/sfrtab-writer-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
     std::system(("rm -rf '" + dir_ + "'").c_str());
-    clear_register_table();
   }
   std::string path(const char* name) const { return dir_ + "/" + name; }
   static Bytes read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  static void define(const char* name, RegisterKind kind, std::uint16_t value) {
-    RegisterRecord* record = new_record();
-    record->name = intern_name(name);
-    record->kind = kind;
-    record->value = value;
-    add_register(record);
+  void define(const char* name, RegisterKind kind, std::uint16_t value) {
+    registers.add(name, kind, value);
   }
+  void write(const char* target) { write_register_file(target, registers); }
+
+  ListedRegisters registers;
 
  private:
   std::string dir_;
@@ -77,24 +105,21 @@ const Bytes PREDEFINED_ONLY = {
 
 TEST_F(WriterTest, PredefinedRegistersAloneMakeThe249ByteFile) {
   ASSERT_EQ(PREDEFINED_ONLY.size(), 249u);
-  write_register_file(path("reg.dat").c_str());
+  write(path("reg.dat").c_str());
   EXPECT_EQ(read_file(path("reg.dat")), PREDEFINED_ONLY);
-  EXPECT_EQ(register_totals.register_count, 31u);
-  EXPECT_EQ(register_totals.name_bytes, 145u);
 }
 
-TEST_F(WriterTest, UserRegistersFollowInBucketOrderInBothTables) {
-  define("SCON", KIND_SFR, 0x98);    // bucket 153
-  define("SBUF", KIND_SFR, 0x99);    // bucket 153
-  define("P1", KIND_SFR, 0x90);      // bucket 104
+TEST_F(WriterTest, UserRegistersFollowInTheSameOrderInBothTables) {
   define("CY", KIND_SFRBIT, 0xD7);
-  write_register_file(path("reg.dat").c_str());
+  define("P1", KIND_SFR, 0x90);
+  define("SCON", KIND_SFR, 0x98);
+  define("SBUF", KIND_SFR, 0x99);
+  write(path("reg.dat").c_str());
   Bytes file = read_file(path("reg.dat"));
   ASSERT_EQ(file.size(), 249u + 4 + 6 + 6 + 4 + 4 * 3);
   // Header: 35 registers, 145 + 20 name bytes, little-endian.
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 11),
             (Bytes{0x51, 0x51, 0x02, 35, 0, 0, 0, 165, 0, 0, 0}));
-  // hash_name: CY is bucket 33 ('C' * 4 + 'Y' = 357), before P1 (104).
   Bytes names(file.begin() + 11 + 145, file.begin() + 11 + 165);
   EXPECT_EQ(names, (Bytes{'$', 'C', 'Y', 0, '$', 'P', '1', 0,
                           '$', 'S', 'C', 'O', 'N', 0, '$', 'S', 'B', 'U', 'F', 0}));
@@ -104,7 +129,7 @@ TEST_F(WriterTest, UserRegistersFollowInBucketOrderInBothTables) {
 }
 
 // Names of every length a line can carry, longer ones than that (only a
-// caller of the table can make them), and enough of them to fill the
+// caller of the writer can make them), and enough of them to fill the
 // writer's buffers many times: the name table holds each whole.
 TEST_F(WriterTest, NamesOfAnyLengthAreWrittenWhole) {
   std::vector<std::string> names = {std::string(255, 'L'), std::string(256, 'M'),
@@ -115,12 +140,12 @@ TEST_F(WriterTest, NamesOfAnyLengthAreWrittenWhole) {
                     std::to_string(i));
   for (const std::string& name : names) define(name.c_str(), KIND_SFR, 0x80);
   Bytes expected_names;
-  visit_registers([&](const RegisterRecord& record) {
+  registers.visit_all([&](const RegisterRecord& record) {
     expected_names.push_back('$');
     expected_names.insert(expected_names.end(), record.name,
                           record.name + std::strlen(record.name) + 1);
   });
-  write_register_file(path("reg.dat").c_str());
+  write(path("reg.dat").c_str());
   Bytes file = read_file(path("reg.dat"));
   ASSERT_EQ(file.size(), 11 + expected_names.size() + 3 * (names.size() + 31));
   EXPECT_TRUE(std::equal(expected_names.begin(), expected_names.end(),
@@ -129,14 +154,14 @@ TEST_F(WriterTest, NamesOfAnyLengthAreWrittenWhole) {
 
 TEST_F(WriterTest, ValueIsWrittenLowByteFirst) {
   define("W", KIND_SFR, 0xBEEF);
-  write_register_file(path("reg.dat").c_str());
+  write(path("reg.dat").c_str());
   Bytes file = read_file(path("reg.dat"));
   EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes{0x02, 0xEF, 0xBE}));
 }
 
 TEST_F(WriterTest, ReplacesAnExistingFileAndLeavesNoTemporary) {
   { std::ofstream(path("reg.dat")) << "old contents"; }
-  write_register_file(path("reg.dat").c_str());
+  write(path("reg.dat").c_str());
   EXPECT_EQ(read_file(path("reg.dat")), PREDEFINED_ONLY);
   EXPECT_EQ(std::system(("test $(ls -A '" + path("") + "' | wc -l) = 1").c_str()), 0);
 }
@@ -153,13 +178,13 @@ TEST_F(WriterTest, WriteFailuresOnAFullDeviceAreFatal) {
       {5000, "^FATAL: write_error\n$"},     // the register table overflows it
   };
   for (const Case& c : cases) {
-    clear_register_table();
+    registers = ListedRegisters();
     for (int i = 0; i < c.registers; ++i)
       define(("REG_" + std::to_string(100000 + i)).c_str(), KIND_SFR, 0x80);
     EXPECT_EXIT(
         {
           run_state.report_stream = stderr;
-          write_register_file("/dev/full");
+          write("/dev/full");
         },
         testing::ExitedWithCode(1), c.report)
         << c.registers << " registers";
@@ -171,7 +196,7 @@ TEST_F(WriterTest, UnwritableTargetIsFatalAndNamesIt) {
   EXPECT_EXIT(
       {
         run_state.report_stream = stderr;
-        write_register_file(target.c_str());
+        write(target.c_str());
       },
       testing::ExitedWithCode(1),
       "^FATAL: can't open '" + target + "' for writing\n$");

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
-// The process-wide state of one run.  The driver owns output_name and
-// current_pass; the diagnostics own the rest.
+// What the reports of one run share: the error count, which the diagnostics
+// keep, and the location a report names, which the driver (the file) and
+// the reader (the line) keep up to date.
 struct RunState {
-  const char* output_name = nullptr;
-  int current_pass = 0;            // 1 or 2 while reading, 0 before
   std::uint32_t error_count = 0;   // saturates instead of wrapping
   const char* current_file = nullptr;  // set while a definition file is read
   std::int32_t current_line = 0;

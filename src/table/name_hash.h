@@ -1,8 +1,8 @@
-// The two hashes of a register name: the one of the index of the user
-// registers, made eight bytes a step, and the one that picks the name's hash
-// chain.  A reader that copies a name character by character anyway makes
-// both on the way, from registers rather than from the bytes it has just
-// stored.
+// The two hashes of a register name: the one of the name index, made eight
+// bytes a step from a seed, and the bucket hash of the register data file
+// (regfile/format.h).  A reader that copies a name character by character
+// anyway makes both on the way, from registers rather than from the bytes it
+// has just stored.
 #ifndef SFRTAB_TABLE_NAME_HASH_H
 #define SFRTAB_TABLE_NAME_HASH_H
 
@@ -11,12 +11,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "regfile/format.h"
+
 // The name's bytes form little-endian words of eight, the last one filled up
-// with zeros; each word is mixed into the state, the length at the end.
+// with zeros; each word is mixed into the state, the length at the end.  The
+// state starts from a seed that the index picks at start-up, so that names
+// made to fall into one run of slots of one run fall apart in any other.
 class NameHash {
  public:
+  explicit NameHash(std::uint64_t seed) : state_(MULTIPLIER ^ seed) {}
+
   void add(unsigned char c) {
-    add_to_chain_hash(c);
+    bucket_hash_ = bucket_hash_step(bucket_hash_, static_cast<char>(c));
     word_ |= std::uint64_t{c} << (8 * (length_ % 8));
     if (++length_ % 8 == 0) {
       state_ = mix(state_, word_);
@@ -27,7 +33,7 @@ class NameHash {
   // Eight characters at once, after a multiple of eight.
   void add_word(const char* eight) {
     for (int i = 0; i < 8; ++i)
-      add_to_chain_hash(static_cast<unsigned char>(eight[i]));
+      bucket_hash_ = bucket_hash_step(bucket_hash_, eight[i]);
     std::uint64_t word;
     std::memcpy(&word, eight, sizeof word);
     if constexpr (std::endian::native == std::endian::big)
@@ -51,10 +57,8 @@ class NameHash {
 
   std::size_t length() const { return length_; }
 
-  // Each character counts as a signed byte (codes 128 to 255 subtract 256)
-  // into a 16-bit number, h * 4 + c; the chain is this number modulo the
-  // count of chains.
-  std::uint16_t chain_hash() const { return chain_hash_; }
+  // The file's bucket of the characters added.
+  std::size_t bucket() const { return bucket_of_hash(bucket_hash_); }
 
  private:
   static constexpr std::uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
@@ -63,15 +67,10 @@ class NameHash {
     return h ^ (h >> 32);
   }
 
-  void add_to_chain_hash(unsigned char c) {
-    chain_hash_ = static_cast<std::uint16_t>(chain_hash_ * 4 +
-                                             static_cast<signed char>(c));
-  }
-
-  std::uint64_t state_ = MULTIPLIER;
+  std::uint64_t state_;
   std::uint64_t word_ = 0;
   std::size_t length_ = 0;
-  std::uint16_t chain_hash_ = 0;
+  std::uint16_t bucket_hash_ = 0;
 };
 
 #endif

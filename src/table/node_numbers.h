@@ -7,23 +7,42 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "register_table.h"
+#include "chain_node.h"
 
-// Gives node, just hung into its chain, the next number.  Numbers rise with
-// the order of definition but have gaps (see node_numbers.cpp).  FATAL "out
-// of memory" when the numbers run out or their table cannot grow.
-std::uint32_t number_node(ChainNode* node);
+// The node pool hands out nodes one after another within a block, so numbers
+// go to runs of up to RUN_LENGTH nodes that lie next to each other: a number
+// is its run's place times RUN_LENGTH plus the node's place in the run, and
+// the runs' first nodes fit in a small table that stays in the cache.  A
+// node that does not follow the last one starts a new run, which leaves a
+// gap in the numbers.
+class NodeNumbers {
+ public:
+  // Gives node, just hung into its chain, the next number.  Numbers rise
+  // with the order of definition but have gaps.  FATAL "out of memory" when
+  // the numbers run out or their table cannot grow.
+  std::uint32_t number(ChainNode* node);
 
-ChainNode* numbered_node(std::uint32_t number);
+  ChainNode* node(std::uint32_t number) const {
+    return runs_[number / RUN_LENGTH] + number % RUN_LENGTH;
+  }
 
-bool is_node_number(std::size_t number);
+  bool is_number(std::size_t number) const;
 
-// The first number, and the number after number, in the order of definition;
-// past the last node's they are not node numbers.
-constexpr std::size_t FIRST_NODE_NUMBER = 0;
-std::size_t next_node_number(std::size_t number);
+  // The first number, and the number after number, in the order of
+  // definition; past the last node's they are not node numbers.
+  static constexpr std::size_t FIRST = 0;
+  std::size_t next(std::size_t number) const;
 
-void clear_node_numbers();
+ private:
+  static constexpr std::size_t RUN_LENGTH = 256;
+  void start_run(ChainNode* node);
+
+  std::vector<ChainNode*> runs_;
+  std::vector<std::uint16_t> lengths_;  // of the runs
+  std::size_t next_ = 0;         // the number of the next node of the last run
+  ChainNode* after_ = nullptr;   // the node that would continue the last run
+};
 
 #endif

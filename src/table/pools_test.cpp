@@ -10,68 +10,67 @@ namespace {
 
 class PoolsTest : public testing::Test {
  protected:
-  void SetUp() override { reset_pools(); }
-  void TearDown() override { reset_pools(); }
+  Pools pools;
 };
 
 TEST_F(PoolsTest, FirstNameTakesABlock) {
-  EXPECT_EQ(pool_usage().string_blocks, 0u);
-  const char* copy = intern_name("P1");
+  EXPECT_EQ(pools.usage().string_blocks, 0u);
+  const char* copy = pools.copy_text("P1");
   EXPECT_STREQ(copy, "P1");
-  EXPECT_EQ(pool_usage().string_blocks, 1u);
-  EXPECT_EQ(pool_usage().string_bytes_left, POOL_BLOCK_SIZE - 3);
+  EXPECT_EQ(pools.usage().string_blocks, 1u);
+  EXPECT_EQ(pools.usage().string_bytes_left, POOL_BLOCK_SIZE - 3);
 }
 
 TEST_F(PoolsTest, EqualTextsAreCopiedEachTime) {
-  const char* first = intern_name("P1");
-  const char* second = intern_name("P1");
+  const char* first = pools.copy_text("P1");
+  const char* second = pools.copy_text("P1");
   EXPECT_NE(first, second);
   EXPECT_EQ(second, first + 3);  // packed one after another
 }
 
 TEST_F(PoolsTest, NameThatFillsTheBlockExactlyStaysInIt) {
-  intern_name(std::string(POOL_BLOCK_SIZE - 6, 'X').c_str());  // 5 bytes left
-  ASSERT_EQ(pool_usage().string_bytes_left, 5u);
-  intern_name("ABCD");
-  EXPECT_EQ(pool_usage().string_blocks, 1u);
-  EXPECT_EQ(pool_usage().string_bytes_left, 0u);
+  pools.copy_text(std::string(POOL_BLOCK_SIZE - 6, 'X').c_str());  // 5 bytes left
+  ASSERT_EQ(pools.usage().string_bytes_left, 5u);
+  pools.copy_text("ABCD");
+  EXPECT_EQ(pools.usage().string_blocks, 1u);
+  EXPECT_EQ(pools.usage().string_bytes_left, 0u);
 }
 
 TEST_F(PoolsTest, NameThatDoesNotFitStartsANewBlock) {
-  intern_name(std::string(POOL_BLOCK_SIZE - 6, 'X').c_str());  // 5 bytes left
-  const char* copy = intern_name("ABCDE");
+  pools.copy_text(std::string(POOL_BLOCK_SIZE - 6, 'X').c_str());  // 5 bytes left
+  const char* copy = pools.copy_text("ABCDE");
   EXPECT_STREQ(copy, "ABCDE");
-  EXPECT_EQ(pool_usage().string_blocks, 2u);
-  EXPECT_EQ(pool_usage().string_bytes_left, POOL_BLOCK_SIZE - 6);
+  EXPECT_EQ(pools.usage().string_blocks, 2u);
+  EXPECT_EQ(pools.usage().string_bytes_left, POOL_BLOCK_SIZE - 6);
 }
 
 TEST_F(PoolsTest, LongestLineFitsAFreshBlockWhole) {
-  intern_name("P1");
+  pools.copy_text("P1");
   std::string longest(201, 'N');
-  const char* copy = intern_name(longest.c_str());
+  const char* copy = pools.copy_text(longest.c_str());
   EXPECT_EQ(copy, longest);
-  EXPECT_EQ(pool_usage().string_blocks, 1u);
+  EXPECT_EQ(pools.usage().string_blocks, 1u);
 }
 
 TEST_F(PoolsTest, TextLongerThanABlockGetsABlockOfItsOwn) {
   std::string huge(POOL_BLOCK_SIZE * 3, 'H');
-  EXPECT_EQ(intern_name(huge.c_str()), huge);
-  EXPECT_EQ(intern_name("P1"), std::string("P1"));
+  EXPECT_EQ(pools.copy_text(huge.c_str()), huge);
+  EXPECT_EQ(pools.copy_text("P1"), std::string("P1"));
 }
 
 TEST_F(PoolsTest, RecordAndNodePoolsTakeBlocksOf256SlotsIndependently) {
-  RegisterRecord* first = new_record();
+  RegisterRecord* first = pools.new_record();
   for (std::size_t i = 1; i < POOL_BLOCK_SLOTS; ++i) {
-    RegisterRecord* slot = new_record();
+    RegisterRecord* slot = pools.new_record();
     EXPECT_EQ(slot, first + i);  // one block, handed out in order
   }
-  EXPECT_EQ(pool_usage().record_blocks, 1u);
-  EXPECT_EQ(pool_usage().node_blocks, 0u);
-  new_record();  // the 257th
-  EXPECT_EQ(pool_usage().record_blocks, 2u);
-  new_node();
-  EXPECT_EQ(pool_usage().node_blocks, 1u);
-  EXPECT_EQ(pool_usage().record_blocks, 2u);
+  EXPECT_EQ(pools.usage().record_blocks, 1u);
+  EXPECT_EQ(pools.usage().node_blocks, 0u);
+  pools.new_record();  // the 257th
+  EXPECT_EQ(pools.usage().record_blocks, 2u);
+  pools.new_node();
+  EXPECT_EQ(pools.usage().node_blocks, 1u);
+  EXPECT_EQ(pools.usage().record_blocks, 2u);
 }
 
 // The pools cut their blocks from shared pieces of the heap; enough of all
@@ -85,12 +84,12 @@ TEST_F(PoolsTest, BlocksOfAllPoolsKeepTheirContents) {
   for (int i = 0; i < 20000; ++i) {
     std::size_t length = i % 1000 == 999 ? POOL_BLOCK_SIZE + i % 7 : 1 + i % 40;
     texts.push_back(std::string(length, static_cast<char>('A' + i % 26)));
-    names.push_back(intern_name(texts.back().c_str()));
-    RegisterRecord* record = new_record();
+    names.push_back(pools.copy_text(texts.back().c_str()));
+    RegisterRecord* record = pools.new_record();
     *record = {names.back(), static_cast<std::uint8_t>(i % 5),
                static_cast<std::uint16_t>(i)};
     records.push_back(record);
-    ChainNode* node = new_node();
+    ChainNode* node = pools.new_node();
     *node = {record, nodes.empty() ? nullptr : nodes.back()};
     nodes.push_back(node);
   }

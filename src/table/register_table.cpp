@@ -6,128 +6,100 @@
 #include <string>
 
 #include "report/diagnostics.h"
-#include "name_index.h"
-#include "node_numbers.h"
-#include "pools.h"
-
-RegisterTotals register_totals;
 
 namespace {
 
-ChainNode* chain_heads[HASH_BUCKETS];
-ChainNode* chain_tails[HASH_BUCKETS];  // so that appending never walks a chain
-
-constexpr std::uint32_t predefined_name_bytes() {
-  std::uint32_t bytes = 0;
-  for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    bytes += std::char_traits<char>::length(record.name) + NAME_ENTRY_OVERHEAD;
-  return bytes;
-}
-
-}  // namespace
-
-void reset_totals() { register_totals = RegisterTotals{}; }
-
-namespace {
-
-void add_name_to_totals(std::size_t length) {
-  // The writer adds the predefined registers last; keep room for them.
-  constexpr std::uint32_t max_count = UINT32_MAX - PREDEFINED_COUNT;
-  constexpr std::uint32_t max_bytes = UINT32_MAX - predefined_name_bytes();
-  std::size_t entry_bytes = length + NAME_ENTRY_OVERHEAD;
-  if (register_totals.register_count >= max_count ||
-      entry_bytes > max_bytes - register_totals.name_bytes)
-    report_fatal("too many registers for one register data file");
-  register_totals.register_count += 1;
-  register_totals.name_bytes += static_cast<std::uint32_t>(entry_bytes);
-}
-
-}  // namespace
-
-void add_to_totals(const char* name) { add_name_to_totals(std::strlen(name)); }
-
-std::size_t hash_name(const char* name) {
-  std::uint16_t h = 0;
-  for (const char* p = name; *p; ++p) {
-    // The character counts as a signed byte: codes 128 to 255 subtract 256.
-    int c = static_cast<signed char>(*p);
-    h = static_cast<std::uint16_t>(h * 4 + c);
+constexpr RegisterTotals predefined_totals() {
+  RegisterTotals totals;
+  for (const RegisterRecord& record : PREDEFINED_REGISTERS) {
+    totals.register_count += 1;
+    totals.name_bytes +=
+        std::char_traits<char>::length(record.name) + NAME_ENTRY_OVERHEAD;
   }
-  return h % HASH_BUCKETS;
+  return totals;
 }
 
-NameKey name_key(const char* name, std::size_t length) {
-  NameHash hash;
+}  // namespace
+
+RegisterTable::RegisterTable() : totals_(predefined_totals()) {}
+
+RegisterTable::RegisterTable(RegisterTotals start) : totals_(start) {}
+
+void RegisterTable::add_name_to_totals(std::size_t length) {
+  std::size_t entry_bytes = length + NAME_ENTRY_OVERHEAD;
+  if (totals_.register_count == UINT32_MAX ||
+      entry_bytes > UINT32_MAX - totals_.name_bytes)
+    report_fatal("too many registers for one register data file");
+  totals_.register_count += 1;
+  totals_.name_bytes += static_cast<std::uint32_t>(entry_bytes);
+}
+
+NameKey RegisterTable::key(const char* name, std::size_t length) const {
+  NameHash hash = new_hash();
   std::size_t i = 0;
   for (; i + 8 <= length; i += 8) hash.add_word(name + i);
   for (; i < length; ++i) hash.add(static_cast<unsigned char>(name[i]));
-  return name_key(hash);
+  return key(hash);
 }
 
-void prepare_lookup(const NameKey& key) { index_prefetch(key.hash); }
-
-void expect_more_registers(std::size_t count) { index_expect(count); }
-
-namespace {
-
-// The number of the register defined next after the last one
-// is_next_defined answered yes for.
-std::size_t next_defined = FIRST_NODE_NUMBER;
-
-}  // namespace
-
-bool is_next_defined(const char* name) {
-  if (!is_node_number(next_defined) ||
-      std::strcmp(numbered_node(static_cast<std::uint32_t>(next_defined))
-                      ->record->name,
-                  name) != 0)
-    return false;
-  next_defined = next_node_number(next_defined);
-  return true;
+LookupResult RegisterTable::lookup(const char* name) const {
+  return lookup(name, key(name, std::strlen(name)));
 }
 
-LookupResult lookup_register(const char* name) {
-  return lookup_register(name, name_key(name, std::strlen(name)));
-}
-
-LookupResult lookup_register(const char* name, const NameKey& key) {
+LookupResult RegisterTable::lookup(const char* name, const NameKey& key) const {
   LookupResult result;
   if (const RegisterRecord* record =
           find_predefined(std::string_view(name, key.length))) {
     result.found = LookupResult::PREDEFINED;
     result.predefined = record;
-  } else if (ChainNode* node = index_find(name, key.hash)) {
+    return result;
+  }
+  result.place = index_.find(key.hash, [&](std::uint32_t candidate) {
+    return std::strcmp(numbers_.node(candidate)->record->name, name) == 0;
+  });
+  if (result.place.number != NameIndex::NO_ENTRY) {
     result.found = LookupResult::USER;
-    result.node = node;
+    result.node = numbers_.node(result.place.number);
   }
   return result;
 }
 
-void add_register(RegisterRecord* record) {
-  add_register(record, name_key(record->name, std::strlen(record->name)));
+void RegisterTable::add_register(RegisterRecord* record) {
+  add_register(record, key(record->name, std::strlen(record->name)));
 }
 
-void add_register(RegisterRecord* record, const NameKey& key) {
-  ChainNode* node = new_node();
-  node->record = record;
-  node->next = nullptr;
+void RegisterTable::add_register(RegisterRecord* record, const NameKey& key,
+                                 const LookupResult& looked_up) {
+  record->name = pools_.copy_text(record->name, key.length);
+  ChainNode* node = pools_.new_node();
+  *node = {record, nullptr};
   add_name_to_totals(key.length);
-  std::size_t bucket = key.bucket;
-  if (chain_tails[bucket])
-    chain_tails[bucket]->next = node;
+  if (tails_[key.bucket])
+    tails_[key.bucket]->next = node;
   else
-    chain_heads[bucket] = node;
-  chain_tails[bucket] = node;
-  index_insert(number_node(node), key.hash);
+    heads_[key.bucket] = node;
+  tails_[key.bucket] = node;
+  enter_in_index(numbers_.number(node), key, looked_up.place);
 }
 
-const ChainNode* chain_head(std::size_t bucket) { return chain_heads[bucket]; }
+void RegisterTable::enter_in_index(std::uint32_t number, const NameKey& key,
+                                   const NameIndex::Place& found) {
+  const char* name = numbers_.node(number)->record->name;
+  try {
+    index_.insert(key.hash, number, [&](std::uint32_t candidate) {
+      return std::strcmp(numbers_.node(candidate)->record->name, name) == 0;
+    }, found);
+  } catch (const std::bad_alloc&) {
+    report_fatal("out of memory");
+  }
+}
 
-void collect_bucket_group(std::size_t first, BucketGroup& group) {
+void RegisterTable::collect_bucket_group(std::size_t first,
+                                         BucketGroup& group) const {
   const ChainNode* at[VISIT_GROUP_BUCKETS];
   group.chains = std::min(VISIT_GROUP_BUCKETS, HASH_BUCKETS - first);
   for (std::size_t chain = 0; chain < group.chains; ++chain) {
-    at[chain] = chain_heads[first + chain];
+    at[chain] = heads_[first + chain];
     group.records[chain].clear();
   }
   try {
@@ -145,11 +117,6 @@ void collect_bucket_group(std::size_t first, BucketGroup& group) {
   }
 }
 
-void clear_register_table() {
-  for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket)
-    chain_heads[bucket] = chain_tails[bucket] = nullptr;
-  index_clear();
-  clear_node_numbers();
-  next_defined = FIRST_NODE_NUMBER;
-  reset_totals();
+void RegisterTable::visit_in_file_order(RegisterVisitor& visitor) const {
+  visit_registers([&visitor](const RegisterRecord& record) { visitor.visit(record); });
 }

@@ -6,35 +6,36 @@
 #include <vector>
 
 #include "report/diagnostics.h"
-#include "table/pools.h"
 
 namespace {
 
 class RegisterTableTest : public testing::Test {
- protected:
-  void SetUp() override {
-    reset_run_state();
-    clear_register_table();
-  }
-  void TearDown() override { clear_register_table(); }
+ public:
+  void SetUp() override { reset_run_state(); }
 
-  static RegisterRecord* define(const char* name, std::uint16_t value = 0x90) {
-    RegisterRecord* record = new_record();
-    record->name = intern_name(name);
+  static RegisterRecord* define(RegisterTable& table, const char* name,
+                                std::uint16_t value = 0x90) {
+    RegisterRecord* record = table.new_record();
+    record->name = name;
     record->kind = KIND_SFR;
     record->value = value;
-    add_register(record);
+    table.add_register(record);
     return record;
   }
-  static std::vector<std::string> file_order() {
+  RegisterRecord* define(const char* name, std::uint16_t value = 0x90) {
+    return define(table, name, value);
+  }
+  std::vector<std::string> file_order() const {
     std::vector<std::string> names;
-    visit_registers([&](const RegisterRecord& r) { names.push_back(r.name); });
+    table.visit_registers([&](const RegisterRecord& r) { names.push_back(r.name); });
     return names;
   }
-  static std::vector<std::string> user_order() {
+  std::vector<std::string> user_order() const {
     std::vector<std::string> names = file_order();
     return {names.begin() + PREDEFINED_COUNT, names.end()};
   }
+
+  RegisterTable table;
 };
 
 TEST(HashName, GivesTheBucketsOfKnownNames) {
@@ -54,12 +55,13 @@ TEST(HashName, GivesTheBucketsOfKnownNames) {
 // alone makes it from the whole name.  Both must find the same slot and the
 // same bucket.
 TEST(NameKey, IsTheSameBuiltCharacterByCharacter) {
+  RegisterTable table;
   std::string name;
   for (std::size_t length = 0; length <= 40; ++length) {
-    NameHash hash;
+    NameHash hash = table.new_hash();
     for (char c : name) hash.add(static_cast<unsigned char>(c));
-    NameKey built = name_key(hash);
-    NameKey whole = name_key(name.c_str(), name.size());
+    NameKey built = RegisterTable::key(hash);
+    NameKey whole = table.key(name.c_str(), name.size());
     EXPECT_EQ(built.length, length);
     EXPECT_EQ(built.hash, whole.hash) << name;
     EXPECT_NE(whole.hash, 0u);
@@ -70,11 +72,20 @@ TEST(NameKey, IsTheSameBuiltCharacterByCharacter) {
 }
 
 TEST(HashName, WrapsAt16Bits) {
-  // 40 'Z's overflow any 16-bit intermediate many times over.
-  std::string name(40, 'Z');
-  std::uint16_t h = 0;
-  for (char c : name) h = static_cast<std::uint16_t>(h * 4 + c);
-  EXPECT_EQ(hash_name(name.c_str()), h % 265u);
+  // Long names overflow any 16-bit intermediate many times over; a wider
+  // one, or one that saturates, gives other buckets.
+  struct Case {
+    const char* name;
+    std::size_t bucket;
+  } cases[] = {
+      {"ZZZZZZZZ", 51},  // 0x1DFFE2 kept as 0xFFE2 = 65506
+      // Each character is shifted out after eight more: only the last eight
+      // count.
+      {"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", 51},
+      {"AZZZZZZZZ", 51},
+      {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 231},  // -87381 kept as 43691
+  };
+  for (const Case& c : cases) EXPECT_EQ(hash_name(c.name), c.bucket) << c.name;
 }
 
 TEST_F(RegisterTableTest, PredefinedRegistersAloneInTableOrder) {
@@ -98,29 +109,29 @@ TEST_F(RegisterTableTest, UserRegistersVisitedBucketByBucketInDefinitionOrder) {
 
 TEST_F(RegisterTableTest, LookupTellsPredefinedUserAndUnknownApart) {
   RegisterRecord* p1 = define("P1");
-  LookupResult psw = lookup_register("PSW");
+  LookupResult psw = table.lookup("PSW");
   EXPECT_EQ(psw.found, LookupResult::PREDEFINED);
   EXPECT_STREQ(psw.predefined->name, "PSW");
   EXPECT_EQ(psw.predefined->value, 0xD0);
-  EXPECT_EQ(lookup_register("psw").found, LookupResult::NONE);  // names arrive folded
+  EXPECT_EQ(table.lookup("psw").found, LookupResult::NONE);  // names arrive folded
   // The longest predefined names, and longer ones that begin like them.
-  EXPECT_EQ(lookup_register("R4567").found, LookupResult::PREDEFINED);
-  EXPECT_EQ(lookup_register("R0123").predefined->value, 19);
-  EXPECT_EQ(lookup_register("R45670").found, LookupResult::NONE);
-  EXPECT_EQ(lookup_register("_VFP_").found, LookupResult::NONE);
-  LookupResult user = lookup_register("P1");
+  EXPECT_EQ(table.lookup("R4567").found, LookupResult::PREDEFINED);
+  EXPECT_EQ(table.lookup("R0123").predefined->value, 19);
+  EXPECT_EQ(table.lookup("R45670").found, LookupResult::NONE);
+  EXPECT_EQ(table.lookup("_VFP_").found, LookupResult::NONE);
+  LookupResult user = table.lookup("P1");
   ASSERT_EQ(user.found, LookupResult::USER);
   EXPECT_EQ(user.node->record, p1);
-  EXPECT_EQ(lookup_register("P2").found, LookupResult::NONE);
-  EXPECT_EQ(lookup_register("P").found, LookupResult::NONE);
-  EXPECT_EQ(lookup_register("P10").found, LookupResult::NONE);
+  EXPECT_EQ(table.lookup("P2").found, LookupResult::NONE);
+  EXPECT_EQ(table.lookup("P").found, LookupResult::NONE);
+  EXPECT_EQ(table.lookup("P10").found, LookupResult::NONE);
 }
 
 TEST_F(RegisterTableTest, LookupFindsTheFirstOfEqualNames) {
   // The table does not refuse duplicates; the first definition answers.
   RegisterRecord* first = define("P1", 0x90);
   define("P1", 0x91);
-  LookupResult found = lookup_register("P1");
+  LookupResult found = table.lookup("P1");
   ASSERT_EQ(found.found, LookupResult::USER);
   EXPECT_EQ(found.node->record, first);
 }
@@ -128,84 +139,94 @@ TEST_F(RegisterTableTest, LookupFindsTheFirstOfEqualNames) {
 TEST_F(RegisterTableTest, ThousandsOfRegistersAllFoundAndChainsInOrder) {
   // Thousands of names spread over the chains: every chain keeps the order
   // of definition, and the index finds every name again, with its record.
-  // Now and then a node is taken from the pool outside the table, so the
-  // table's nodes do not all lie one after another; guesses of what is to
-  // come make the index grow in larger steps.
+  // Guesses of what is to come make the index grow in larger steps.
   std::vector<std::string> names;
   std::vector<const RegisterRecord*> records;
   for (int i = 0; i < 5000; ++i) {
     names.push_back("R_" + std::to_string(i));
-    if (i % 7 == 3) new_node();
-    if (i == 300) expect_more_registers(2000);
-    if (i == 3000) expect_more_registers(100000);
+    if (i == 300) table.expect_more_registers(2000);
+    if (i == 3000) table.expect_more_registers(100000);
     records.push_back(define(names.back().c_str()));
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    LookupResult found = lookup_register(names[i].c_str());
+    LookupResult found = table.lookup(names[i].c_str());
     ASSERT_EQ(found.found, LookupResult::USER) << names[i];
     EXPECT_EQ(found.node->record, records[i]) << names[i];
   }
   for (std::size_t bucket = 0; bucket < HASH_BUCKETS; ++bucket) {
     int previous = -1;
-    for (const ChainNode* node = chain_head(bucket); node; node = node->next) {
+    for (const ChainNode* node = table.chain_head(bucket); node; node = node->next) {
       EXPECT_EQ(hash_name(node->record->name), bucket);
       int number = std::stoi(node->record->name + 2);
       EXPECT_GT(number, previous);
       previous = number;
     }
   }
-  EXPECT_EQ(register_totals.register_count, 5000u);
+  EXPECT_EQ(table.totals().register_count, 31u + 5000u);
 }
 
-TEST_F(RegisterTableTest, NextDefinedFollowsTheOrderOfDefinition) {
-  define("P1");
-  new_node();  // a node that is not the table's, between two of its own
-  define("P2");
-  for (int i = 0; i < 300; ++i) define(("R_" + std::to_string(i)).c_str());
-  EXPECT_FALSE(is_next_defined("P2"));  // not yet: P1 comes first
-  EXPECT_FALSE(is_next_defined("PSW"));
-  EXPECT_TRUE(is_next_defined("P1"));
-  EXPECT_FALSE(is_next_defined("P1"));
-  EXPECT_TRUE(is_next_defined("P2"));
-  for (int i = 0; i < 300; ++i)
-    ASSERT_TRUE(is_next_defined(("R_" + std::to_string(i)).c_str())) << i;
-  EXPECT_FALSE(is_next_defined("R_0"));  // past the last
-  clear_register_table();
-  define("P3");
-  EXPECT_TRUE(is_next_defined("P3"));
+TEST_F(RegisterTableTest, DefinedPlacesFollowTheOrderOfDefinition) {
+  // More than one pool block of nodes, so that the walk crosses blocks.
+  std::vector<std::string> names = {"P1", "P2"};
+  for (int i = 0; i < 300; ++i) names.push_back("R_" + std::to_string(i));
+  for (const std::string& name : names) define(name.c_str());
+  std::size_t place = RegisterTable::FIRST_DEFINED;
+  for (const std::string& name : names) {
+    const RegisterRecord* record = table.defined_at(place);
+    ASSERT_NE(record, nullptr) << name;
+    EXPECT_EQ(record->name, name);
+    place = table.next_defined(place);
+  }
+  EXPECT_EQ(table.defined_at(place), nullptr);  // past the last
+}
+
+// Nodes that do not lie one after another start new runs of numbers, which
+// leaves gaps that the walk in the order of definition steps over.
+TEST(NodeNumbers, StepOverTheGapsBetweenRuns) {
+  ChainNode nodes[8] = {};
+  NodeNumbers numbers;
+  std::vector<std::uint32_t> given;
+  for (int i : {0, 1, 2, 5, 6, 3}) given.push_back(numbers.number(&nodes[i]));
+  EXPECT_EQ(given, (std::vector<std::uint32_t>{0, 1, 2, 256, 257, 512}));
+  std::vector<ChainNode*> walked;
+  for (std::size_t n = NodeNumbers::FIRST; numbers.is_number(n); n = numbers.next(n))
+    walked.push_back(numbers.node(static_cast<std::uint32_t>(n)));
+  EXPECT_EQ(walked, (std::vector<ChainNode*>{&nodes[0], &nodes[1], &nodes[2],
+                                              &nodes[5], &nodes[6], &nodes[3]}));
+  EXPECT_FALSE(numbers.is_number(3));
+  EXPECT_FALSE(numbers.is_number(513));
 }
 
 TEST_F(RegisterTableTest, TotalsCountEachNameWithItsTwoFrameBytes) {
+  // The predefined registers from the start: 31 names of 145 bytes in all.
+  EXPECT_EQ(table.totals().register_count, 31u);
+  EXPECT_EQ(table.totals().name_bytes, 145u);
   define("P1");
   define("TCON");
-  EXPECT_EQ(register_totals.register_count, 2u);
-  EXPECT_EQ(register_totals.name_bytes, 4u + 6u);
-  reset_totals();
-  EXPECT_EQ(register_totals.register_count, 0u);
-  EXPECT_EQ(register_totals.name_bytes, 0u);
+  EXPECT_EQ(table.totals().register_count, 33u);
+  EXPECT_EQ(table.totals().name_bytes, 145u + 4u + 6u);
 }
 
-TEST_F(RegisterTableTest, TotalsThatTheHeaderCannotHoldAreFatal) {
-  // Room must stay for the 31 predefined registers and their 145 name bytes.
-  register_totals.register_count = UINT32_MAX - 31;
+TEST(RegisterTableLimits, TotalsThatTheHeaderCannotHoldAreFatal) {
+  reset_run_state();
+  RegisterTable full({UINT32_MAX, 0});
   EXPECT_EXIT(
       {
         run_state.report_stream = stderr;
-        define("P1");
+        RegisterTableTest::define(full, "P1");
       },
       testing::ExitedWithCode(1),
       "^FATAL: too many registers for one register data file\n$");
-  register_totals.register_count = UINT32_MAX - 32;
-  register_totals.name_bytes = UINT32_MAX - 145 - 3;
+  RegisterTable almost({UINT32_MAX - 1, UINT32_MAX - 3});
   EXPECT_EXIT(
       {
         run_state.report_stream = stderr;
-        define("P1");
+        RegisterTableTest::define(almost, "P1");
       },
       testing::ExitedWithCode(1), "too many registers");
-  define("P");  // exactly fills both
-  EXPECT_EQ(register_totals.register_count, UINT32_MAX - 31);
-  EXPECT_EQ(register_totals.name_bytes, UINT32_MAX - 145);
+  RegisterTableTest::define(almost, "P");  // exactly fills both
+  EXPECT_EQ(almost.totals().register_count, UINT32_MAX);
+  EXPECT_EQ(almost.totals().name_bytes, UINT32_MAX);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+#include "table/register_table.h"  // back up the folder: a cycle

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "deftext/definition_writer.h"
+#include "rules/ascii_case.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -436,7 +437,8 @@ void judge_block(SlipContext& context, const BitBlock& block) {
 }
 
 bool is_word_character(char c) {
-  return is_letter(c) || is_digit(c) || c == '_' || (c >= 'a' && c <= 'z');
+  char upper = ascii_upper(c);
+  return is_letter(upper) || is_digit(upper) || upper == '_';
 }
 
 // The address a word such as 0xB8 gives, or -1.
@@ -462,7 +464,7 @@ const SlipRegister* sfr_named_in(const SlipContext& context,
   for (std::size_t at = 0; at <= heading.size(); ++at) {
     if (at < heading.size() && is_word_character(heading[at])) {
       char c = heading[at];
-      word += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      word += ascii_upper(c);
       continue;
     }
     const SlipRegister* found = word.empty() ? nullptr : find_register(context, word);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
 
+#include "first_by_key.h"
 #include "deftext/definition_writer.h"
 #include "rules/ascii_case.h"
 #include "rules/register_rules.h"
+#include "table/name_index.h"
 
 namespace {
 
@@ -101,11 +102,13 @@ struct SlipContext {
   const SlipInput& input;
   const SlipSwitches& switches;
   SlipReport& report;
-  // Every SFR and every bit by name, the first of a name; by address.
-  std::unordered_map<std::string_view, const SlipRegister*> by_name;
+  // Every SFR and every bit by name, the first of a name (its place in
+  // input.registers); by address.
+  NameIndex by_name;
   ByAddress sfrs_at;
   ByAddress bits_at;  // by bit address
   const SlipRegister* paging = nullptr;  // the SFR page register, if any
+  FirstByKey first_by_key{start_up_seed()};  // for the sibling rule
 };
 
 void add_finding(SlipContext& context, SlipRule rule, std::string_view name,
@@ -126,12 +129,22 @@ bool is_page_register(std::string_view name) {
          (name.size() > 5 && name.ends_with("_PAGE") && name != "_XPAGE");
 }
 
+// Whether the register at number in input.registers is named name.
+auto is_named(const SlipContext& context, std::string_view name) {
+  return [&context, name](std::uint32_t number) {
+    return context.input.registers[number].name == name;
+  };
+}
+
 SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
                          SlipReport& report) {
   SlipContext context{input, switches, report, {}, {}, {}, nullptr};
-  context.by_name.reserve(input.registers.size());
-  for (const SlipRegister& record : input.registers) {
-    context.by_name.emplace(record.name, &record);
+  context.by_name.expect(input.registers.size());
+  for (std::uint32_t i = 0; i < input.registers.size(); ++i) {
+    const SlipRegister& record = input.registers[i];
+    context.by_name.insert(
+        context.by_name.hash_of(record.name.data(), record.name.size()), i,
+        is_named(context, record.name));
     if (record.kind == KIND_SFR) {
       context.sfrs_at[record.address].push_back(&record);
       if (!context.paging && is_page_register(record.name))
@@ -145,8 +158,13 @@ SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
 
 const SlipRegister* find_register(const SlipContext& context,
                                   std::string_view name) {
-  auto it = context.by_name.find(name);
-  return it == context.by_name.end() ? nullptr : it->second;
+  std::uint32_t number =
+      context.by_name
+          .find(context.by_name.hash_of(name.data(), name.size()),
+                is_named(context, name))
+          .number;
+  return number == NameIndex::NO_ENTRY ? nullptr
+                                       : &context.input.registers[number];
 }
 
 const SlipRegister* first_sfr_at(const SlipContext& context,
@@ -294,36 +312,46 @@ std::uint64_t masked_key(std::string_view name, std::uint64_t whole,
   return (masked ^ (i * 0x9E3779B97F4A7C15ull)) + name.size();
 }
 
+void add_sibling_finding(SlipContext& context, SlipRule rule,
+                         const SlipRegister& later,
+                         const SlipRegister& earlier) {
+  add_finding(context, rule, later,
+              "at " + hex_of(later.address) + ", which " +
+                  std::string(earlier.name) + " has already: " +
+                  (rule == SlipRule::NEAR_NAMES
+                       ? "a name one letter apart is another register"
+                       : "numbered registers have addresses of their own"));
+}
+
 // The one earlier name that the register is a sibling or near name of, in
 // time linear in the names of the address, however many there are.
 void check_siblings(SlipContext& context,
                     std::vector<const SlipRegister*> at) {
-  std::sort(at.begin(), at.end(),
-            [](const SlipRegister* a, const SlipRegister* b) {
-              return is_later(*b, *a);
-            });
+  auto earlier = [](const SlipRegister* a, const SlipRegister* b) {
+    return is_later(*b, *a);
+  };
+  // Registers come in input order, mostly the order wanted already.
+  if (!std::is_sorted(at.begin(), at.end(), earlier))
+    std::sort(at.begin(), at.end(), earlier);
+  std::size_t keys = 0;
+  for (const SlipRegister* record : at) keys += record->name.size();
+  context.first_by_key.start_round(keys);
   std::vector<std::uint64_t> powers(1, 1);
-  std::unordered_map<std::uint64_t, const SlipRegister*> seen;
-  seen.reserve(at.size() * 4);
-  for (const SlipRegister* later : at) {
+  for (std::uint32_t n = 0; n < at.size(); ++n) {
+    const SlipRegister* later = at[n];
     while (powers.size() < later->name.size())
       powers.push_back(powers.back() * KEY_BASE);
     const std::uint64_t whole = whole_key(later->name);
     bool found = false;
     for (std::size_t i = 0; i < later->name.size(); ++i) {
-      auto [it, added] =
-          seen.emplace(masked_key(later->name, whole, i, powers), later);
+      std::uint32_t first = context.first_by_key.first_or_enter(
+          masked_key(later->name, whole, i, powers), n);
       SlipRule rule;
-      if (added || found || !sibling_rule(it->second->name, later->name, rule))
+      if (first == FirstByKey::NONE || found ||
+          !sibling_rule(at[first]->name, later->name, rule))
         continue;
       found = true;
-      add_finding(context, rule, *later,
-                  "at " + hex_of(later->address) + ", which " +
-                      std::string(it->second->name) + " has already: " +
-                      (rule == SlipRule::NEAR_NAMES
-                           ? "a name one letter apart is another register"
-                           : "numbered registers have addresses of their "
-                             "own"));
+      add_sibling_finding(context, rule, *later, *at[first]);
     }
   }
 }

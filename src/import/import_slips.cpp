@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "rules/register_rules.h"
@@ -26,18 +27,41 @@ struct SlipSource {
   std::vector<bool> known_place;           // false for a predefined SFR
 };
 
+bool item_before(const Item& a, const Item& b) {
+  return std::tie(a.declaration, a.order) < std::tie(b.declaration, b.order);
+}
+
+// Items of one kind never compare equal to items of another, so merging the
+// three kinds, each sorted stably, gives what a stable sort of all gives.
+// Each comes in declaration order already, and a sort of a million items
+// cost more than the rules that read them.
+void add_sorted(std::vector<Item>& items, std::vector<Item> more) {
+  if (!std::is_sorted(more.begin(), more.end(), item_before))
+    std::stable_sort(more.begin(), more.end(), item_before);
+  if (items.empty()) {
+    items = std::move(more);
+    return;
+  }
+  std::vector<Item> merged(items.size() + more.size());
+  std::merge(items.begin(), items.end(), more.begin(), more.end(),
+             merged.begin(), item_before);
+  items = std::move(merged);
+}
+
 std::vector<Item> items_in_order(const ImportSession& session) {
-  std::vector<Item> items;
   const RegisterSet& set = session.registers;
+  std::vector<Item> registers, set_aside, aliases;
+  registers.reserve(set.registers.size());
   for (std::size_t i = 0; i < set.registers.size(); ++i)
-    items.push_back({set.registers[i].declaration, REGISTER, i});
+    registers.push_back({set.registers[i].declaration, REGISTER, i});
   for (std::size_t i = 0; i < set.set_aside.size(); ++i)
-    items.push_back({set.set_aside[i].declaration, SET_ASIDE, i});
+    set_aside.push_back({set.set_aside[i].declaration, SET_ASIDE, i});
   for (std::size_t i = 0; i < session.aliases.size(); ++i)
-    items.push_back({session.aliases[i].after, ALIAS, i});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::tie(a.declaration, a.order) < std::tie(b.declaration, b.order);
-  });
+    aliases.push_back({session.aliases[i].after, ALIAS, i});
+  std::vector<Item> items;
+  add_sorted(items, std::move(registers));
+  add_sorted(items, std::move(set_aside));
+  add_sorted(items, std::move(aliases));
   return items;
 }
 

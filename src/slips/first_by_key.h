@@ -23,6 +23,13 @@ class FirstByKey {
   // Starts a round with room for count keys.
   void start_round(std::size_t count);
 
+  // Asks for the slot where a probe for key starts, without waiting for it.
+  // Inlined by force: g++ 12 takes a call whose only effect is a prefetch
+  // for one without effects, and drops it.
+  [[gnu::always_inline]] void prefetch(std::uint64_t key) const {
+    __builtin_prefetch(&slots_[place_of(key)]);
+  }
+
   // The number entered first under key in this round; or, when key is new
   // to the round, enters number under it and answers NONE.
   std::uint32_t first_or_enter(std::uint64_t key, std::uint32_t number) {

@@ -78,10 +78,31 @@ constexpr CoreRegister CORE_MAP[] = {
     {"CCAP3H", KIND_SFR, 0xFD, DERIVED}, {"CCAP4H", KIND_SFR, 0xFE, DERIVED},
 };
 
+// The core map by name, for a binary search: every register of an input is
+// looked up, and a walk of the whole map was a tenth of all the rules' work.
+constexpr auto CORE_BY_NAME = [] {
+  std::array<const CoreRegister*, std::size(CORE_MAP)> sorted{};
+  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = &CORE_MAP[i];
+  std::sort(sorted.begin(), sorted.end(),
+            [](const CoreRegister* a, const CoreRegister* b) {
+              return a->name < b->name;
+            });
+  return sorted;
+}();
+static_assert(std::adjacent_find(CORE_BY_NAME.begin(), CORE_BY_NAME.end(),
+                                 [](const CoreRegister* a,
+                                    const CoreRegister* b) {
+                                   return a->name == b->name;
+                                 }) == CORE_BY_NAME.end(),
+              "a name is in the core map once");
+
 const CoreRegister* find_core(std::string_view name) {
-  for (const CoreRegister& core : CORE_MAP)
-    if (name == core.name) return &core;
-  return nullptr;
+  auto it = std::lower_bound(
+      CORE_BY_NAME.begin(), CORE_BY_NAME.end(), name,
+      [](const CoreRegister* core, std::string_view key) {
+        return core->name < key;
+      });
+  return it != CORE_BY_NAME.end() && (*it)->name == name ? *it : nullptr;
 }
 
 std::string hex_of(unsigned value) {
@@ -108,7 +129,9 @@ struct SlipContext {
   ByAddress sfrs_at;
   ByAddress bits_at;  // by bit address
   const SlipRegister* paging = nullptr;  // the SFR page register, if any
-  FirstByKey first_by_key{start_up_seed()};  // for the sibling rule
+  // For the sibling rule, kept from one address to the next.
+  FirstByKey first_by_key;
+  std::vector<std::uint64_t> sibling_keys;
 };
 
 void add_finding(SlipContext& context, SlipRule rule, std::string_view name,
@@ -138,7 +161,7 @@ auto is_named(const SlipContext& context, std::string_view name) {
 
 SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
                          SlipReport& report) {
-  SlipContext context{input, switches, report, {}, {}, {}, nullptr};
+  SlipContext context{input, switches, report, {}, {}, {}, nullptr, FirstByKey(start_up_seed()), {}};
   context.by_name.expect(input.registers.size());
   for (std::uint32_t i = 0; i < input.registers.size(); ++i) {
     const SlipRegister& record = input.registers[i];
@@ -323,6 +346,41 @@ void add_sibling_finding(SlipContext& context, SlipRule rule,
                        : "numbered registers have addresses of their own"));
 }
 
+// The registers of one address lie a few hundred apart in the input, so
+// each one and its name would be a wait for memory: ask for the register
+// far ahead, and for the name of the one nearer, whose register has come.
+constexpr std::size_t REGISTERS_AHEAD = 16;
+
+// Inlined by force, as FirstByKey::prefetch is.
+[[gnu::always_inline]] inline void prefetch_ahead(
+    const std::vector<const SlipRegister*>& at, std::size_t n) {
+  if (n + REGISTERS_AHEAD < at.size())
+    __builtin_prefetch(at[n + REGISTERS_AHEAD]);
+  if (n + REGISTERS_AHEAD / 2 < at.size())
+    __builtin_prefetch(at[n + REGISTERS_AHEAD / 2]->name.data());
+}
+
+// The keys of every name of the address, all the names' keys in a row.
+void make_sibling_keys(const std::vector<const SlipRegister*>& at,
+                       std::vector<std::uint64_t>& keys) {
+  std::vector<std::uint64_t> powers(1, 1);
+  keys.clear();
+  for (std::size_t n = 0; n < at.size(); ++n) {
+    prefetch_ahead(at, n);
+    const SlipRegister* record = at[n];
+    while (powers.size() < record->name.size())
+      powers.push_back(powers.back() * KEY_BASE);
+    const std::uint64_t whole = whole_key(record->name);
+    for (std::size_t i = 0; i < record->name.size(); ++i)
+      keys.push_back(masked_key(record->name, whole, i, powers));
+  }
+}
+
+// How many keys ahead a probe asks for its slot.  The table of a crowded
+// address is larger than the cache, and a probe left to wait for each of
+// its slots in turn made this rule cost more than all the others.
+constexpr std::size_t KEYS_AHEAD = 16;
+
 // The one earlier name that the register is a sibling or near name of, in
 // time linear in the names of the address, however many there are.
 void check_siblings(SlipContext& context,
@@ -333,19 +391,18 @@ void check_siblings(SlipContext& context,
   // Registers come in input order, mostly the order wanted already.
   if (!std::is_sorted(at.begin(), at.end(), earlier))
     std::sort(at.begin(), at.end(), earlier);
-  std::size_t keys = 0;
-  for (const SlipRegister* record : at) keys += record->name.size();
-  context.first_by_key.start_round(keys);
-  std::vector<std::uint64_t> powers(1, 1);
+  std::vector<std::uint64_t>& keys = context.sibling_keys;
+  make_sibling_keys(at, keys);
+  FirstByKey& first_by_key = context.first_by_key;
+  first_by_key.start_round(keys.size());
+  std::size_t next = 0;
   for (std::uint32_t n = 0; n < at.size(); ++n) {
     const SlipRegister* later = at[n];
-    while (powers.size() < later->name.size())
-      powers.push_back(powers.back() * KEY_BASE);
-    const std::uint64_t whole = whole_key(later->name);
     bool found = false;
-    for (std::size_t i = 0; i < later->name.size(); ++i) {
-      std::uint32_t first = context.first_by_key.first_or_enter(
-          masked_key(later->name, whole, i, powers), n);
+    for (std::size_t i = 0; i < later->name.size(); ++i, ++next) {
+      if (next + KEYS_AHEAD < keys.size())
+        first_by_key.prefetch(keys[next + KEYS_AHEAD]);
+      std::uint32_t first = first_by_key.first_or_enter(keys[next], n);
       SlipRule rule;
       if (first == FirstByKey::NONE || found ||
           !sibling_rule(at[first]->name, later->name, rule))

@@ -125,13 +125,14 @@ struct SlipContext {
   SlipReport& report;
   // Every SFR and every bit by name, the first of a name (its place in
   // input.registers); by address.
-  NameIndex by_name;
-  ByAddress sfrs_at;
-  ByAddress bits_at;  // by bit address
+  NameIndex by_name{};
+  ByAddress sfrs_at{};
+  ByAddress bits_at{};  // by bit address
   const SlipRegister* paging = nullptr;  // the SFR page register, if any
   // For the sibling rule, kept from one address to the next.
-  FirstByKey first_by_key;
-  std::vector<std::uint64_t> sibling_keys;
+  FirstByKey first_by_key{start_up_seed()};
+  std::vector<std::uint64_t> sibling_keys{};
+  std::vector<std::uint32_t> sibling_key_ends{};
 };
 
 void add_finding(SlipContext& context, SlipRule rule, std::string_view name,
@@ -161,7 +162,7 @@ auto is_named(const SlipContext& context, std::string_view name) {
 
 SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
                          SlipReport& report) {
-  SlipContext context{input, switches, report, {}, {}, {}, nullptr, FirstByKey(start_up_seed()), {}};
+  SlipContext context{input, switches, report};
   context.by_name.expect(input.registers.size());
   for (std::uint32_t i = 0; i < input.registers.size(); ++i) {
     const SlipRegister& record = input.registers[i];
@@ -360,11 +361,15 @@ constexpr std::size_t REGISTERS_AHEAD = 16;
     __builtin_prefetch(at[n + REGISTERS_AHEAD / 2]->name.data());
 }
 
-// The keys of every name of the address, all the names' keys in a row.
+// The keys of every name of the address, all the names' keys in a row, and
+// where each name's keys end: the probes that follow need not come back to
+// the registers, which the table has pushed out of the cache by then.
 void make_sibling_keys(const std::vector<const SlipRegister*>& at,
-                       std::vector<std::uint64_t>& keys) {
+                       std::vector<std::uint64_t>& keys,
+                       std::vector<std::uint32_t>& ends) {
   std::vector<std::uint64_t> powers(1, 1);
   keys.clear();
+  ends.clear();
   for (std::size_t n = 0; n < at.size(); ++n) {
     prefetch_ahead(at, n);
     const SlipRegister* record = at[n];
@@ -373,6 +378,7 @@ void make_sibling_keys(const std::vector<const SlipRegister*>& at,
     const std::uint64_t whole = whole_key(record->name);
     for (std::size_t i = 0; i < record->name.size(); ++i)
       keys.push_back(masked_key(record->name, whole, i, powers));
+    ends.push_back(static_cast<std::uint32_t>(keys.size()));
   }
 }
 
@@ -392,23 +398,23 @@ void check_siblings(SlipContext& context,
   if (!std::is_sorted(at.begin(), at.end(), earlier))
     std::sort(at.begin(), at.end(), earlier);
   std::vector<std::uint64_t>& keys = context.sibling_keys;
-  make_sibling_keys(at, keys);
+  std::vector<std::uint32_t>& ends = context.sibling_key_ends;
+  make_sibling_keys(at, keys, ends);
   FirstByKey& first_by_key = context.first_by_key;
   first_by_key.start_round(keys.size());
   std::size_t next = 0;
   for (std::uint32_t n = 0; n < at.size(); ++n) {
-    const SlipRegister* later = at[n];
     bool found = false;
-    for (std::size_t i = 0; i < later->name.size(); ++i, ++next) {
+    for (; next < ends[n]; ++next) {
       if (next + KEYS_AHEAD < keys.size())
         first_by_key.prefetch(keys[next + KEYS_AHEAD]);
       std::uint32_t first = first_by_key.first_or_enter(keys[next], n);
       SlipRule rule;
       if (first == FirstByKey::NONE || found ||
-          !sibling_rule(at[first]->name, later->name, rule))
+          !sibling_rule(at[first]->name, at[n]->name, rule))
         continue;
       found = true;
-      add_sibling_finding(context, rule, *later, *at[first]);
+      add_sibling_finding(context, rule, *at[n], *at[first]);
     }
   }
 }

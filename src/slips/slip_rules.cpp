@@ -78,31 +78,57 @@ constexpr CoreRegister CORE_MAP[] = {
     {"CCAP3H", KIND_SFR, 0xFD, DERIVED}, {"CCAP4H", KIND_SFR, 0xFE, DERIVED},
 };
 
-// The core map by name, for a binary search: every register of an input is
-// looked up, and a walk of the whole map was a tenth of all the rules' work.
-constexpr auto CORE_BY_NAME = [] {
-  std::array<const CoreRegister*, std::size(CORE_MAP)> sorted{};
-  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = &CORE_MAP[i];
+// A name of up to eight characters as one number, so that a search of the
+// core map compares numbers: every register of an input is looked up, and
+// a walk of the map comparing names was a tenth of all the rules' work.
+constexpr std::size_t PACKED_NAME_MAX = 8;
+
+constexpr std::uint64_t packed_name(std::string_view name) {
+  std::uint64_t packed = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    packed |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return packed;
+}
+
+struct PackedCore {
+  std::uint64_t packed;
+  const CoreRegister* core;
+};
+
+constexpr auto CORE_BY_PACKED_NAME = [] {
+  std::array<PackedCore, std::size(CORE_MAP)> sorted{};
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    sorted[i] = {packed_name(CORE_MAP[i].name), &CORE_MAP[i]};
   std::sort(sorted.begin(), sorted.end(),
-            [](const CoreRegister* a, const CoreRegister* b) {
-              return a->name < b->name;
+            [](const PackedCore& a, const PackedCore& b) {
+              return a.packed < b.packed;
             });
   return sorted;
 }();
-static_assert(std::adjacent_find(CORE_BY_NAME.begin(), CORE_BY_NAME.end(),
-                                 [](const CoreRegister* a,
-                                    const CoreRegister* b) {
-                                   return a->name == b->name;
-                                 }) == CORE_BY_NAME.end(),
-              "a name is in the core map once");
+
+constexpr bool core_names_pack() {
+  for (const CoreRegister& core : CORE_MAP)
+    if (core.name.size() > PACKED_NAME_MAX) return false;
+  for (std::size_t i = 1; i < CORE_BY_PACKED_NAME.size(); ++i)
+    if (CORE_BY_PACKED_NAME[i - 1].packed == CORE_BY_PACKED_NAME[i].packed)
+      return false;
+  return true;
+}
+static_assert(core_names_pack(), "each core name packs into a number of its own");
 
 const CoreRegister* find_core(std::string_view name) {
-  auto it = std::lower_bound(
-      CORE_BY_NAME.begin(), CORE_BY_NAME.end(), name,
-      [](const CoreRegister* core, std::string_view key) {
-        return core->name < key;
-      });
-  return it != CORE_BY_NAME.end() && (*it)->name == name ? *it : nullptr;
+  if (name.size() > PACKED_NAME_MAX) return nullptr;
+  const std::uint64_t packed = packed_name(name);
+  auto it = std::lower_bound(CORE_BY_PACKED_NAME.begin(),
+                             CORE_BY_PACKED_NAME.end(), packed,
+                             [](const PackedCore& entry, std::uint64_t key) {
+                               return entry.packed < key;
+                             });
+  // A NUL in a name would pack like a shorter name.
+  return it != CORE_BY_PACKED_NAME.end() && it->packed == packed &&
+                 it->core->name == name
+             ? it->core
+             : nullptr;
 }
 
 std::string hex_of(unsigned value) {
@@ -160,15 +186,38 @@ auto is_named(const SlipContext& context, std::string_view name) {
   };
 }
 
+std::uint32_t hash_of_name(const SlipContext& context, std::string_view name) {
+  return context.by_name.hash_of(name.data(), name.size());
+}
+
+// How many names ahead make_context hashes a name and asks for its slot: a
+// million names make an index far larger than the cache, and an insert left
+// to wait for its slot made the index cost as much as every rule but one.
+constexpr std::uint32_t NAMES_AHEAD = 16;
+
+void index_names(SlipContext& context) {
+  const std::vector<SlipRegister>& registers = context.input.registers;
+  std::array<std::uint32_t, NAMES_AHEAD> hashes{};
+  context.by_name.expect(registers.size());
+  for (std::uint32_t i = 0; i < registers.size() + NAMES_AHEAD; ++i) {
+    std::uint32_t& hash = hashes[i % NAMES_AHEAD];
+    if (i >= NAMES_AHEAD) {
+      const SlipRegister& record = registers[i - NAMES_AHEAD];
+      context.by_name.insert(hash, i - NAMES_AHEAD,
+                             is_named(context, record.name));
+    }
+    if (i < registers.size()) {
+      hash = hash_of_name(context, registers[i].name);
+      context.by_name.prefetch(hash);
+    }
+  }
+}
+
 SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
                          SlipReport& report) {
   SlipContext context{input, switches, report};
-  context.by_name.expect(input.registers.size());
-  for (std::uint32_t i = 0; i < input.registers.size(); ++i) {
-    const SlipRegister& record = input.registers[i];
-    context.by_name.insert(
-        context.by_name.hash_of(record.name.data(), record.name.size()), i,
-        is_named(context, record.name));
+  index_names(context);
+  for (const SlipRegister& record : input.registers) {
     if (record.kind == KIND_SFR) {
       context.sfrs_at[record.address].push_back(&record);
       if (!context.paging && is_page_register(record.name))
@@ -183,9 +232,7 @@ SlipContext make_context(const SlipInput& input, const SlipSwitches& switches,
 const SlipRegister* find_register(const SlipContext& context,
                                   std::string_view name) {
   std::uint32_t number =
-      context.by_name
-          .find(context.by_name.hash_of(name.data(), name.size()),
-                is_named(context, name))
+      context.by_name.find(hash_of_name(context, name), is_named(context, name))
           .number;
   return number == NameIndex::NO_ENTRY ? nullptr
                                        : &context.input.registers[number];

@@ -1,11 +1,14 @@
 #include "import_slips.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "rules/ascii_case.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -15,16 +18,19 @@ namespace {
 struct Item {
   std::uint32_t declaration;
   std::uint8_t order;  // of a register, alias or set-aside at one number
-  std::size_t index;
+  std::uint32_t index;
 };
 
 enum ItemOrder : std::uint8_t { REGISTER, SET_ASIDE, ALIAS };
 
+// The origin of an item is its place in items after the predefined SFRs,
+// which have no place in the source.  A place is looked up only for a
+// finding: a copy of every place was a sixth of the import's memory.
 struct SlipSource {
   SlipInput input;
-  std::vector<std::string> names;          // the registers' upper-case names
-  std::vector<SourceLocation> places;      // by origin
-  std::vector<bool> known_place;           // false for a predefined SFR
+  std::string names;  // the registers' upper-case names, one after another
+  std::vector<Item> items;
+  std::uint32_t predefined = 0;  // the predefined SFRs' origins come first
 };
 
 bool item_before(const Item& a, const Item& b) {
@@ -52,11 +58,11 @@ std::vector<Item> items_in_order(const ImportSession& session) {
   const RegisterSet& set = session.registers;
   std::vector<Item> registers, set_aside, aliases;
   registers.reserve(set.registers.size());
-  for (std::size_t i = 0; i < set.registers.size(); ++i)
+  for (std::uint32_t i = 0; i < set.registers.size(); ++i)
     registers.push_back({set.registers[i].declaration, REGISTER, i});
-  for (std::size_t i = 0; i < set.set_aside.size(); ++i)
+  for (std::uint32_t i = 0; i < set.set_aside.size(); ++i)
     set_aside.push_back({set.set_aside[i].declaration, SET_ASIDE, i});
-  for (std::size_t i = 0; i < session.aliases.size(); ++i)
+  for (std::uint32_t i = 0; i < session.aliases.size(); ++i)
     aliases.push_back({session.aliases[i].after, ALIAS, i});
   std::vector<Item> items;
   add_sorted(items, std::move(registers));
@@ -69,13 +75,10 @@ std::vector<Item> items_in_order(const ImportSession& session) {
 // have their SFR.  They come first, no place of their own.
 void add_predefined_sfrs(SlipSource& source) {
   for (const RegisterRecord& record : PREDEFINED_REGISTERS)
-    if (record.kind == KIND_SFR) {
+    if (record.kind == KIND_SFR)
       source.input.registers.push_back(
           {record.name, KIND_SFR, static_cast<std::uint8_t>(record.value),
-           static_cast<std::uint32_t>(source.places.size()), false, {}});
-      source.places.push_back({});
-      source.known_place.push_back(false);
-    }
+           source.predefined++, false, {}});
 }
 
 // The headings are in the order of the declarations they stand before.
@@ -91,57 +94,77 @@ std::string_view heading_before(const ImportSession& session,
              : std::string_view();
 }
 
+// The register's name in upper case, added to names, which has room for
+// every name: the views of those before stay valid.
+std::string_view add_upper_name(SlipSource& source,
+                                const ImportedRegister& record) {
+  std::size_t start = source.names.size();
+  for (char c : register_name(record)) source.names += ascii_upper(c);
+  return std::string_view(source.names).substr(start);
+}
+
 void add_item(SlipSource& source, const ImportSession& session,
               const Item& item, std::uint32_t& last_declaration) {
-  auto origin = static_cast<std::uint32_t>(source.places.size());
+  const std::uint32_t origin =
+      source.predefined + static_cast<std::uint32_t>(&item - source.items.data());
   const RegisterSet& set = session.registers;
   if (item.order == REGISTER) {
     const ImportedRegister& record = set.registers[item.index];
     source.input.registers.push_back(
-        {source.names[item.index], record.kind, record.address, origin,
+        {add_upper_name(source, record), record.kind, record.address, origin,
          record.declaration != last_declaration + 1,
          heading_before(session, record.declaration)});
     last_declaration = record.declaration;
-    source.places.push_back(record.where);
   } else if (item.order == SET_ASIDE) {
     const SetAside& aside = set.set_aside[item.index];
     source.input.left_out.push_back(
         {aside.name,
          aside.external ? SlipLeftOut::EXTERNAL_DATA : SlipLeftOut::PREDEFINED,
          aside.kind, aside.address, origin});
-    source.places.push_back(aside.where);
   } else {
     const DefinedAlias& alias = session.aliases[item.index];
     source.input.aliases.push_back({alias.name, alias.target, origin});
-    source.places.push_back(alias.where);
   }
-  source.known_place.push_back(true);
 }
 
 void build_source(SlipSource& source, const ImportSession& session) {
   const RegisterSet& set = session.registers;
-  source.names.reserve(set.registers.size());
+  std::size_t name_bytes = 0;
   for (const ImportedRegister& record : set.registers)
-    source.names.push_back(upper_case(register_name(record)));
+    name_bytes += record.name_size;
+  source.names.reserve(name_bytes);
   source.input.declaration_order = true;
+  source.input.registers.reserve(set.registers.size() +
+                                 std::size(PREDEFINED_REGISTERS));
   add_predefined_sfrs(source);
+  source.items = items_in_order(session);
   std::uint32_t last_declaration = 0;
-  for (const Item& item : items_in_order(session))
+  for (const Item& item : source.items)
     add_item(source, session, item, last_declaration);
   // The predefined SFRs are no declarations before the first one.
-  for (SlipRegister& record : source.input.registers)
-    if (source.known_place[record.origin]) {
-      record.after_gap = true;
-      break;
-    }
+  if (source.input.registers.size() > source.predefined)
+    source.input.registers[source.predefined].after_gap = true;
+}
+
+// Where the item of origin was read; false for a predefined SFR.
+bool place_of(const ImportSession& session, const SlipSource& source,
+              std::uint32_t origin, SourceLocation& place) {
+  if (origin < source.predefined) return false;
+  const Item& item = source.items[origin - source.predefined];
+  const RegisterSet& set = session.registers;
+  place = item.order == REGISTER    ? set.registers[item.index].where
+          : item.order == SET_ASIDE ? set.set_aside[item.index].where
+                                    : session.aliases[item.index].where;
+  return true;
 }
 
 void print_line(ImportSession& session, const SlipSource& source,
                 std::uint32_t origin, const char* level, std::string_view name,
                 const std::string& text, const std::string& tail) {
   Messages& messages = session.messages;
-  std::string place = source.known_place[origin]
-                          ? place_text(messages, source.places[origin])
+  SourceLocation where;
+  std::string place = place_of(session, source, origin, where)
+                          ? place_text(messages, where)
                           : std::string("sfrimport");
   std::fprintf(messages.err, "%s: %s: '%s' %s%s\n", place.c_str(), level,
                shown_text(name).c_str(), text.c_str(), tail.c_str());

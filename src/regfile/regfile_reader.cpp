@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "format.h"
+#include "report/shown_text.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -144,7 +145,7 @@ bool parse_register_table(Bytes bytes, RegfileContents& contents,
     if (!is_known_kind(kind))
       return fail(problem, offset,
                   "unknown register kind " + std::to_string(kind) + " for '" +
-                      std::string(record.name) + "'");
+                      shown_text(record.name) + "'");
     record.kind = kind;
     record.value = get_word(bytes, offset + 1);
     offset += REGFILE_ENTRY_SIZE;

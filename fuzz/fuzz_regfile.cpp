@@ -69,10 +69,10 @@ void run_listings(const RegfileContents& contents) {
                                     REGFILE_ENTRY_SIZE * contents.registers.size(),
                "definable problem outside the file");
   if (check_register_addresses(contents, problem)) {
-    fuzz_check(print_c_header(contents, "fuzz.dat", HeaderDialect::SDCC, sink),
+    fuzz_check(print_c_header(contents, "fuzz.dat", "FUZZ_DAT_H", HeaderDialect::SDCC, sink),
                "sdcc header refused");
     fuzz_check(
-        print_c_header(contents, "fuzz.dat", HeaderDialect::KEYWORD, sink),
+        print_c_header(contents, "fuzz.dat", "FUZZ_DAT_H", HeaderDialect::KEYWORD, sink),
         "keyword header refused");
     fuzz_check(print_oddities("fuzz.dat", find_oddities(contents), sink),
                "check refused");

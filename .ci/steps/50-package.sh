@@ -22,11 +22,18 @@ debs=("$build"/sfrtab_*.deb)
 deb=${debs[0]}
 failed=0
 
-# The contents, exactly: programs, manual pages, the bundled definition
-# files (every one in defs/), and the two files Debian wants in the doc dir.
+# The contents, exactly: programs, the CMake package, manual pages, the
+# bundled definition files (every one in defs/), and the two files Debian
+# wants in the doc dir.
 expected() {
   printf '%s\n' ./usr/ ./usr/bin/ ./usr/bin/sfrdump ./usr/bin/sfrimport \
     ./usr/bin/sfrtab \
+    ./usr/lib/ ./usr/lib/cmake/ ./usr/lib/cmake/sfrtab/ \
+    ./usr/lib/cmake/sfrtab/sfrtabConfig.cmake \
+    ./usr/lib/cmake/sfrtab/sfrtabConfigVersion.cmake \
+    ./usr/lib/cmake/sfrtab/sfrtabRegisterFile.cmake \
+    ./usr/lib/cmake/sfrtab/sfrtabTargets.cmake \
+    ./usr/lib/cmake/sfrtab/sfrtabTargets-release.cmake \
     ./usr/share/ ./usr/share/doc/ ./usr/share/doc/sfrtab/ \
     ./usr/share/doc/sfrtab/changelog.gz ./usr/share/doc/sfrtab/copyright \
     ./usr/share/man/ ./usr/share/man/man1/ \

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "header_names.h"
+
 namespace {
 
 constexpr const char HELP_TEXT[] =
@@ -27,13 +29,19 @@ constexpr const char HELP_TEXT[] =
     "  --check    report registers that are probably wrong: a bit whose byte\n"
     "             has no SFR, a bit named like a pin (P1_7) that is not that\n"
     "             bit; several names at one address as notes\n"
+    "  -o FILE    write to FILE, replacing it only once complete, in place\n"
+    "             of standard output; not with --diff and --check\n"
+    "  --guard NAME\n"
+    "             the include guard of --header, in place of one made from\n"
+    "             the file name (reg.dat: REG_DAT_H)\n"
     "  --help     display this help and exit\n"
     "  --version  output version information and exit\n"
     "\n"
     "Without an option every register is listed in file order: position,\n"
     "name, kind, value, and for an SFR bit the SFR and bit it stands for.\n"
-    "Each file is checked completely before anything of it is shown.  The\n"
-    "options that choose what is shown cannot be combined.\n"
+    "Each file is checked completely before anything of it is shown; a FILE\n"
+    "of - is standard input.  The options that choose what is shown cannot\n"
+    "be combined.\n"
     "\n"
     "Exit status is 0 if all is well, 1 if a file cannot be read or is not a\n"
     "valid register data file, 2 on a usage error.  --diff exits with 0 for\n"
@@ -110,6 +118,24 @@ bool check_file_count(const ModeOption* mode, const DumpOptions& options,
                               "': " + wants);
 }
 
+bool check_output_options(const ModeOption* mode, const DumpOptions& options,
+                          std::FILE* err) {
+  bool header = mode && (mode->mode == DumpMode::HEADER_SDCC ||
+                         mode->mode == DumpMode::HEADER_KEYWORD);
+  if (options.guard && !header)
+    return usage_error(err, "--guard needs --header");
+  if (options.guard && !is_usable_guard(options.guard))
+    return usage_error(err, std::string("invalid include guard '") +
+                                options.guard +
+                                "': a C identifier, not one reserved for "
+                                "the compiler");
+  if (options.output && mode &&
+      (mode->mode == DumpMode::DIFF || mode->mode == DumpMode::CHECK))
+    return usage_error(err, std::string("-o cannot be combined with ") +
+                                mode->spelling);
+  return true;
+}
+
 bool finish_options(const ParseState& state, DumpOptions& options,
                     std::FILE* err) {
   if (state.clashing)
@@ -117,8 +143,49 @@ bool finish_options(const ParseState& state, DumpOptions& options,
                                 state.clashing->spelling +
                                 " cannot be combined");
   if (!check_file_count(state.mode, options, err)) return false;
+  if (!check_output_options(state.mode, options, err)) return false;
   options.mode = state.mode ? state.mode->mode : DumpMode::ROWS;
   return true;
+}
+
+// The options that take a word: attached ("-oFILE", "--guard=NAME") or
+// next.
+struct ValueOption {
+  std::string_view spelling;
+  const char* DumpOptions::*value;
+};
+
+constexpr ValueOption VALUE_OPTIONS[] = {
+    {"-o", &DumpOptions::output},
+    {"--output", &DumpOptions::output},
+    {"--guard", &DumpOptions::guard},
+};
+
+// Answers 0 when argv[i] is none of VALUE_OPTIONS, 1 when it was read, -1
+// after a usage error.
+int read_value_option(int argc, char** argv, int& i, DumpOptions& options,
+                      std::FILE* err) {
+  std::string_view argument = argv[i];
+  for (const ValueOption& option : VALUE_OPTIONS) {
+    if (!argument.starts_with(option.spelling)) continue;
+    std::string_view rest = argument.substr(option.spelling.size());
+    bool is_long = option.spelling[1] == '-';
+    if (!rest.empty() && is_long && rest[0] != '=') continue;
+    if (!rest.empty()) {
+      options.*option.value = argv[i] + option.spelling.size() + is_long;
+    } else if (i + 1 == argc) {
+      usage_error(err, is_long ? "option '" + std::string(option.spelling) +
+                                     "' requires an argument"
+                               : "option requires an argument -- '" +
+                                     std::string(option.spelling.substr(1)) +
+                                     "'");
+      return -1;
+    } else {
+      options.*option.value = argv[++i];
+    }
+    return 1;
+  }
+  return 0;
 }
 
 // Reads the option at argv[i], and for "--header" the word after it; false
@@ -161,6 +228,8 @@ bool parse_dump_options(int argc, char** argv, DumpOptions& options,
       options.action =
           argument == "--help" ? DumpOptions::HELP : DumpOptions::VERSION;
       return true;
+    } else if (int read = read_value_option(argc, argv, i, options, err)) {
+      if (read < 0) return false;
     } else if (!read_option(argc, argv, i, state, err)) {
       return false;
     }

@@ -20,6 +20,8 @@ struct DumpOptions {
   enum Action { DUMP, HELP, VERSION };
   Action action = DUMP;
   DumpMode mode = DumpMode::ROWS;
+  const char* output = nullptr;  // -o; null: standard output
+  const char* guard = nullptr;   // --guard; null: made from the file name
   std::vector<const char*> files;
 };
 
@@ -28,9 +30,11 @@ constexpr int USAGE_STATUS = 2;
 
 // Reads the arguments after the program's name, options and files in any
 // order, as GNU programs do: "--help" or "--version" ends the reading where
-// it stands, "--" makes every later argument a file, "-" is a file.  Answers
-// false after writing the usage error to err: an unknown option, two options
-// that choose different modes, or too few or too many files for the mode.
+// it stands, "--" makes every later argument a file, "-" is a file (standard
+// input).  Answers false after writing the usage error to err: an unknown
+// option, two options that choose different modes, too few or too many
+// files for the mode, -o with --diff or --check, --guard without --header
+// or with a name that cannot be one.
 bool parse_dump_options(int argc, char** argv, DumpOptions& options,
                         std::FILE* err);
 

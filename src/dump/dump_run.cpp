@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "address_check.h"
@@ -18,10 +20,15 @@
 #include "diff.h"
 #include "dump_options.h"
 #include "header.h"
+#include "header_names.h"
 #include "input/whole_file.h"
 #include "listing.h"
+#include "output/output_file.h"
 #include "regfile/format.h"
 #include "regfile/regfile_reader.h"
+#include "report/interrupt.h"
+#include "report/shown_text.h"
+#include "rules/register_rules.h"
 
 namespace {
 
@@ -50,9 +57,12 @@ bool read_register_file(int fd, LoadedFile& file) {
   return true;
 }
 
-// Answers false with errno set when the file at path cannot be opened or
-// read.
+constexpr std::string_view STANDARD_INPUT_PATH = "-";
+
+// Reads the file at path, or standard input for "-".  Answers false with
+// errno set when it cannot be opened or read.
 bool load_file(const char* path, LoadedFile& file) {
+  if (path == STANDARD_INPUT_PATH) return read_register_file(STDIN_FILENO, file);
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   bool loaded = read_register_file(fd, file);
@@ -108,6 +118,17 @@ bool check_for_mode(DumpMode mode, const RegfileContents& contents,
   return true;
 }
 
+// A definition file given where a register data file belongs: text that
+// begins with a name, a comment or a blank.  The register data file begins
+// with its magic, which is none of these.
+bool looks_like_definitions(std::span<const unsigned char> bytes) {
+  if (bytes.empty()) return false;
+  unsigned char first = bytes[0];
+  return first == ';' || first == ' ' || first == '\t' || first == '\n' ||
+         first == '\r' || is_name_start_character(first) ||
+         (first >= 'a' && first <= 'z');
+}
+
 // Answers what is wrong with the file, or an empty text when it can be shown.
 std::string check_file(const char* path, DumpMode mode, LoadedFile& file,
                        RegfileContents& contents) {
@@ -116,7 +137,31 @@ std::string check_file(const char* path, DumpMode mode, LoadedFile& file,
   if (parse_register_file(file.bytes.data(), file.size, contents, problem) &&
       check_for_mode(mode, contents, problem))
     return "";
-  return "offset " + std::to_string(problem.offset) + ": " + problem.what;
+  std::string text =
+      "offset " + std::to_string(problem.offset) + ": " + problem.what;
+  if (problem.offset == 0 && looks_like_definitions(file.bytes.data()))
+    text += "; a definition file? build it with sfrtab first";
+  return text;
+}
+
+std::string guard_of(const DumpOptions& options, const char* path) {
+  if (options.guard) return options.guard;
+  return include_guard(path == STANDARD_INPUT_PATH ? "stdin" : path);
+}
+
+// What keeps the file from being written as a header, or an empty text.
+std::string check_header(const DumpOptions& options, const char* path,
+                         const RegfileContents& contents) {
+  if (options.mode != DumpMode::HEADER_SDCC &&
+      options.mode != DumpMode::HEADER_KEYWORD)
+    return "";
+  const std::string guard = guard_of(options, path);
+  std::string problem;
+  if (!is_usable_guard(guard))
+    return "the include guard made from the file name, " + guard +
+           ", is reserved for the C compiler; give another with --guard";
+  check_header_names(contents, guard, problem);
+  return problem;
 }
 
 // Several files each get a heading.  In a definition file it is a comment,
@@ -150,9 +195,14 @@ bool print_listing(DumpRun& run, const char* path) {
     case DumpMode::BITS:
       return print_bit_map(run.contents, run.out);
     case DumpMode::HEADER_SDCC:
-      return print_c_header(run.contents, path, HeaderDialect::SDCC, run.out);
     case DumpMode::HEADER_KEYWORD:
-      return print_c_header(run.contents, path, HeaderDialect::KEYWORD,
+      return print_c_header(run.contents,
+                            path == STANDARD_INPUT_PATH ? "standard input"
+                                                        : path,
+                            guard_of(run.options, path),
+                            run.options.mode == DumpMode::HEADER_SDCC
+                                ? HeaderDialect::SDCC
+                                : HeaderDialect::KEYWORD,
                             run.out);
     case DumpMode::CHECK:
       return print_check(run, path);
@@ -172,13 +222,32 @@ bool report_file_problem(std::FILE* out, std::FILE* err, const char* path,
   return true;
 }
 
+// A header declares names reserved for the compiler that no compiler at
+// hand predefines, with a warning each.
+bool warn_reserved_names(DumpRun& run, const char* path) {
+  if (run.options.mode != DumpMode::HEADER_SDCC &&
+      run.options.mode != DumpMode::HEADER_KEYWORD)
+    return true;
+  const std::vector<std::string_view> names =
+      reserved_header_names(run.contents);
+  if (!names.empty() && std::fflush(run.out) != 0) return false;
+  for (std::string_view name : names)
+    std::fprintf(run.err,
+                 "sfrdump: %s: %s: warning: a name reserved for the C "
+                 "compiler; SDCC takes it, another compiler may not\n",
+                 path, shown_text(name).c_str());
+  return true;
+}
+
 FileResult dump_file(DumpRun& run, const char* path) {
   std::string problem =
       check_file(path, run.options.mode, run.file, run.contents);
+  if (problem.empty()) problem = check_header(run.options, path, run.contents);
   if (!problem.empty())
     return report_file_problem(run.out, run.err, path, problem)
                ? FileResult::FAILED
                : FileResult::OUTPUT_FAILED;
+  if (!warn_reserved_names(run, path)) return FileResult::OUTPUT_FAILED;
   bool written = print_heading(run, path) && print_listing(run, path);
   run.shown_any = true;
   return written ? FileResult::SHOWN : FileResult::OUTPUT_FAILED;
@@ -227,12 +296,64 @@ int run_diff(const DumpOptions& options, std::FILE* out, std::FILE* err) {
   return changes.empty() ? 0 : 1;
 }
 
+int report_file_failure(std::FILE* err, const char* path) {
+  std::fprintf(err, "sfrdump: %s: %s\n", path, std::strerror(errno));
+  return output_failure_status;
+}
+
+int run_mode(const DumpOptions& options, std::FILE* out, std::FILE* err) {
+  return options.mode == DumpMode::DIFF ? run_diff(options, out, err)
+                                        : run_files(options, out, err);
+}
+
+// Writing over a file that is shown would destroy it.  Only a regular file
+// counts: a device or a FIFO is written as it is.
+bool is_an_input(const DumpOptions& options) {
+  struct stat target, input;
+  if (stat(options.output, &target) != 0 || !S_ISREG(target.st_mode))
+    return false;
+  for (const char* path : options.files)
+    if (path != STANDARD_INPUT_PATH && stat(path, &input) == 0 &&
+        input.st_dev == target.st_dev && input.st_ino == target.st_ino)
+      return true;
+  return false;
+}
+
+// Into the file of -o, which replaces the old one only when every file was
+// shown: a run that fails leaves the old one as it was.
+int run_into_file(const DumpOptions& options, std::FILE* err) {
+  if (is_an_input(options)) {
+    std::fprintf(err,
+                 "sfrdump: output file '%s' is also an input file; nothing "
+                 "written\n",
+                 options.output);
+    return output_failure_status;
+  }
+  arm_interrupt_handling();  // no temporary outlives an ending signal
+  std::FILE* out = open_output(options.output);
+  if (!out) return report_file_failure(err, options.output);
+  int status = run_mode(options, out, err);
+  if (status != 0) {
+    abandon_output();
+    return status;
+  }
+  switch (commit_output()) {
+    case CommitFailure::NONE:
+      return 0;
+    case CommitFailure::WRITE:
+      return report_file_failure(err, options.output);
+    case CommitFailure::REPLACE:
+      return report_file_failure(err, replaced_path());
+  }
+  return output_failure_status;
+}
+
 // The last of the output is flushed here, so that a failure to write it has
 // the mode's status.
 int run_dump(const DumpOptions& options, std::FILE* out, std::FILE* err) {
   output_failure_status = trouble_status(options.mode);
-  int status = options.mode == DumpMode::DIFF ? run_diff(options, out, err)
-                                              : run_files(options, out, err);
+  if (options.output) return run_into_file(options, err);
+  int status = run_mode(options, out, err);
   if (!std::ferror(out) && std::fflush(out) != 0)
     return report_output_failure(err);
   return status;

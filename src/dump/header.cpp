@@ -170,7 +170,8 @@ std::string include_guard(std::string_view path) {
 }
 
 bool print_c_header(const RegfileContents& contents, std::string_view path,
-                    HeaderDialect dialect, std::FILE* out) {
+                    std::string_view guard, HeaderDialect dialect,
+                    std::FILE* out) {
   const Indexes sfrs = by_address(contents, KIND_SFR);
   const Indexes bits = by_address(contents, KIND_SFRBIT);
   HeaderWriter writer{contents,
@@ -179,14 +180,18 @@ bool print_c_header(const RegfileContents& contents, std::string_view path,
                       first_sfr_names(contents),
                       bit_comment_column(contents, bits, dialect),
                       {}};
-  const std::string guard = include_guard(path);
   writer.text = "/* The SFRs and SFR bits of ";
   append_comment_safe(writer.text, path);
-  writer.text += ", written by sfrdump. */\n#ifndef " + guard + "\n#define " +
-                 guard + "\n";
+  writer.text += ", written by sfrdump. */\n#ifndef ";
+  writer.text += guard;
+  writer.text += "\n#define ";
+  writer.text += guard;
+  writer.text += '\n';
   if (!writer.flush() || !write_sfrs(writer, sfrs, bits) ||
       !write_bits_without_sfr(writer, bits, path))
     return false;
-  writer.text = "\n#endif /* " + guard + " */\n";
+  writer.text = "\n#endif /* ";
+  writer.text += guard;
+  writer.text += " */\n";
   return writer.flush();
 }

@@ -19,7 +19,8 @@ enum class HeaderDialect {
 // before a leading digit, and "_H" (reg.dat gives REG_DAT_H).
 std::string include_guard(std::string_view path);
 
-// Writes the header: a comment naming sfrdump and path, the include guard,
+// Writes the header: a comment naming sfrdump and path, the include guard
+// (a C identifier, include_guard(path) unless the caller chose another),
 // then the SFRs by address (names at one address in file order), each
 // address followed by the bits of its byte in bit order with a comment
 // naming SFR and bit, and last the bits whose byte has no SFR.  Every SFR
@@ -27,6 +28,7 @@ std::string include_guard(std::string_view path);
 // check_definable, which demands more).  Answers false as soon as out
 // refuses a write.
 bool print_c_header(const RegfileContents& contents, std::string_view path,
-                    HeaderDialect dialect, std::FILE* out);
+                    std::string_view guard, HeaderDialect dialect,
+                    std::FILE* out);
 
 #endif

@@ -14,7 +14,7 @@ namespace {
 std::string header_of(const RegfileContents& contents, const char* path,
                       HeaderDialect dialect) {
   return output_of([&](std::FILE* out) {
-    return print_c_header(contents, path, dialect, out);
+    return print_c_header(contents, path, include_guard(path), dialect, out);
   });
 }
 

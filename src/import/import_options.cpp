@@ -19,6 +19,12 @@ constexpr const char HELP_TEXT[] =
     "             files and standard input are C, .inc, .asm, .a51, .s and\n"
     "             .def files assembler\n"
     "  --strict   exit with status 1, writing nothing, after any warning\n"
+    "  -MD        also write a make-style dependency file that names every\n"
+    "             file read, included ones too; only when the import succeeds\n"
+    "  -MF FILE   write the dependency file to FILE\n"
+    "  -MT TARGET name TARGET as the target of the rule, in place of the file\n"
+    "             of -o; may be given more than once\n"
+    "  -MP        add an empty rule for each included file\n"
     "  --help     display this help and exit\n"
     "  --version  output version information and exit\n"
     "\n"
@@ -30,7 +36,7 @@ constexpr const char HELP_TEXT[] =
     "cannot be read, the output cannot be written, no register was found or\n"
     "--strict saw a warning, 2 on a usage error.\n";
 
-constexpr const char SHORT_OPTIONS[] = ":o:I:x:";
+constexpr const char SHORT_OPTIONS[] = ":o:I:x:M:";
 enum LongOnly { STRICT = 256, HELP, VERSION };
 constexpr option LONG_OPTIONS[] = {
     {"strict", no_argument, nullptr, STRICT},
@@ -63,6 +69,13 @@ bool refused_option(int result, char** argv, std::FILE* err) {
                               static_cast<char>(optopt) + "'");
 }
 
+std::string joined_option(std::string_view before, std::string_view option) {
+  std::string text(before);
+  text += option;
+  text += '\'';
+  return text;
+}
+
 bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
   std::string_view name = word;
   if (name == "c")
@@ -90,6 +103,55 @@ bool is_one_of_folded(std::string_view word,
   return false;
 }
 
+// -MD, -MP, and -MF and -MT with their word attached or next, as the C
+// compilers take them.  getopt reads "-MD" as -M with the argument "D"; a
+// bare -M, whose argument would be the next word, is no option of ours.
+bool read_dependency_option(int argc, char** argv,
+                            DependencyOptions& dependencies, std::FILE* err) {
+  std::string_view word = argv[optind - 1];
+  if (optarg != word.data() + 2)
+    return usage_error(err, std::string("unrecognized option '") +
+                                argv[optind - 2] + "'");
+  std::string_view letter = word.substr(2, 1);
+  if (word == "-MD") {
+    dependencies.write = true;
+    return true;
+  }
+  if (word == "-MP") {
+    dependencies.phony_targets = true;
+    return true;
+  }
+  if (letter != "F" && letter != "T")
+    return usage_error(err, joined_option("unrecognized option '", word));
+  const char* value = optarg + 1;
+  if (!*value) {
+    if (optind == argc)
+      return usage_error(err, joined_option("option requires an argument -- '",
+                                            word.substr(1)));
+    value = argv[optind++];
+  }
+  if (letter == "F")
+    dependencies.file = value;
+  else
+    dependencies.targets.emplace_back(value);
+  return true;
+}
+
+bool check_dependency_options(const ImportOptions& options, std::FILE* err) {
+  const DependencyOptions& dependencies = options.dependencies;
+  if (!dependencies.write) {
+    if (dependencies.file || !dependencies.targets.empty() ||
+        dependencies.phony_targets)
+      return usage_error(err, "-MF, -MT and -MP need -MD");
+    return true;
+  }
+  if (!dependencies.file)
+    return usage_error(err, "-MD needs -MF FILE");
+  if (!options.output && dependencies.targets.empty())
+    return usage_error(err, "-MD without -o needs -MT TARGET");
+  return true;
+}
+
 }  // namespace
 
 bool parse_import_options(int argc, char** argv, ImportOptions& options,
@@ -113,6 +175,10 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
       case STRICT:
         options.strict = true;
         break;
+      case 'M':
+        if (!read_dependency_option(argc, argv, options.dependencies, err))
+          return false;
+        break;
       case HELP:
       case VERSION:
         options.action =
@@ -124,7 +190,7 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
   if (options.files.empty()) return usage_error(err, "missing file operand");
-  return true;
+  return check_dependency_options(options, err);
 }
 
 InputLanguage language_of(std::string_view path) {

@@ -9,6 +9,14 @@
 
 enum class InputLanguage { BY_NAME, C, ASSEMBLER };
 
+// -MD, -MF, -MT and -MP: the dependency file that names every file read.
+struct DependencyOptions {
+  bool write = false;          // -MD
+  const char* file = nullptr;  // -MF
+  std::vector<std::string> targets;  // -MT, each as given
+  bool phony_targets = false;  // -MP
+};
+
 struct ImportOptions {
   enum Action { IMPORT, HELP, VERSION };
   Action action = IMPORT;
@@ -16,6 +24,7 @@ struct ImportOptions {
   std::vector<std::string> include_folders;
   InputLanguage language = InputLanguage::BY_NAME;
   bool strict = false;
+  DependencyOptions dependencies;
   std::vector<std::string> files;
 };
 
@@ -26,7 +35,9 @@ constexpr int IMPORT_USAGE_STATUS = 2;
 // and files in any order: "--help" or "--version" ends the reading where it
 // stands, "--" makes every later argument a file, "-" is standard input.
 // Answers false after writing the usage error to err: an unknown option, a
-// missing argument, a language other than c and asm, or no file at all.
+// missing argument, a language other than c and asm, no file at all, -MF,
+// -MT or -MP without -MD, or -MD without -MF or without a target (-MT, or
+// the file of -o).
 bool parse_import_options(int argc, char** argv, ImportOptions& options,
                           std::FILE* err);
 

@@ -77,6 +77,56 @@ TEST(ImportOptions, CommandLines) {
   }
 }
 
+// The dependency options the command line came to, or the usage error.
+std::string dependencies_of(std::vector<const char*> arguments) {
+  std::string outcome = outcome_of(arguments);
+  if (outcome.find(TRY) != std::string::npos) return outcome;
+  arguments.insert(arguments.begin(), "sfrimport");
+  arguments.push_back(nullptr);
+  ImportOptions options;
+  parse_import_options(static_cast<int>(arguments.size() - 1),
+                       const_cast<char**>(arguments.data()), options, stderr);
+  const DependencyOptions& dependencies = options.dependencies;
+  std::string text = dependencies.write ? "MD" : "none";
+  if (dependencies.file) text += std::string(" MF ") + dependencies.file;
+  for (const std::string& target : dependencies.targets)
+    text += " MT " + target;
+  if (dependencies.phony_targets) text += " MP";
+  for (const std::string& file : options.files) text += " " + file;
+  return text;
+}
+
+TEST(ImportOptions, DependencyFile) {
+  const struct {
+    std::vector<const char*> arguments;
+    std::string outcome;
+  } cases[] = {
+      {{"a.h"}, "none a.h"},
+      {{"-MD", "-MF", "a.d", "-o", "a.def", "a.h"}, "MD MF a.d a.h"},
+      // The word of -MF and -MT attached or next; -MT again adds a target.
+      {{"a.h", "-MFa.d", "-MD", "-MT", "x y", "-MTz", "-MP"},
+       "MD MF a.d MT x y MT z MP a.h"},
+      {{"-MD", "-MF", "-MP", "-MT", "-o", "a.h"}, "MD MF -MP MT -o a.h"},
+      {{"-MD", "-MF", "a.d", "a.h"},
+       "sfrimport: -MD without -o needs -MT TARGET\n" + TRY},
+      {{"-MD", "-o", "a.def", "a.h"}, "sfrimport: -MD needs -MF FILE\n" + TRY},
+      {{"-MF", "a.d", "-o", "a.def", "a.h"},
+       "sfrimport: -MF, -MT and -MP need -MD\n" + TRY},
+      {{"-MP", "-o", "a.def", "a.h"},
+       "sfrimport: -MF, -MT and -MP need -MD\n" + TRY},
+      {{"a.h", "-MF"}, "sfrimport: option requires an argument -- 'MF'\n" + TRY},
+      {{"-MQ", "x", "a.h"}, "sfrimport: unrecognized option '-MQ'\n" + TRY},
+      {{"-MDD", "a.h"}, "sfrimport: unrecognized option '-MDD'\n" + TRY},
+      {{"-M", "D", "a.h"}, "sfrimport: unrecognized option '-M'\n" + TRY},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const char* argument : c.arguments) shown += std::string(argument) + " ";
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(dependencies_of(c.arguments), c.outcome);
+  }
+}
+
 TEST(ImportOptions, LanguageFromTheFileName) {
   const struct {
     const char* path;

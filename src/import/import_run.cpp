@@ -10,6 +10,7 @@
 
 #include "asm_reader.h"
 #include "c_reader.h"
+#include "dependency_file.h"
 #include "import_options.h"
 #include "import_output.h"
 #include "import_session.h"
@@ -32,6 +33,9 @@ struct ImportRun {
   ImportSession session;
   std::vector<OpenInput> open_inputs;  // the file being read and its includers
   std::set<FileIdentity> read_files;
+  // Every file read, for the dependency file: also the files that a step
+  // before the readers reads, once it adds them here.
+  std::vector<FileRead> files_read;
 };
 
 void read_text(ImportRun& run, std::string_view text, const std::string& name,
@@ -64,6 +68,7 @@ void read_opened(ImportRun& run, OpenedFile& file, const std::string& path,
     }
   WholeFile buffer;
   if (!read_opened_file(file, buffer)) return fail_on(run, path);
+  run.files_read.push_back({path, included_at == nullptr});
   run.open_inputs.push_back({path, file.identity, false});
   read_text(run, buffer.text(), path, language);
   run.open_inputs.pop_back();
@@ -213,7 +218,43 @@ int write_output_file(ImportRun& run) {
   return IMPORT_FAILURE_STATUS;
 }
 
-int write_result(ImportRun& run, std::FILE* out, std::FILE* err) {
+// The dependency file's text; false after saying why it cannot be made.
+bool make_dependency_text(ImportRun& run, std::string& text) {
+  const DependencyOptions& options = run.options.dependencies;
+  Dependencies dependencies{options.targets, run.files_read,
+                            options.phony_targets};
+  if (dependencies.targets.empty())
+    dependencies.targets.push_back(make_escaped(run.options.output));
+  for (const FileRead& file : run.files_read)
+    if (!can_be_named_in_rule(file.path)) {
+      report_failure(run.session.messages,
+                     "'%s' cannot be named in a dependency file; nothing "
+                     "written",
+                     shown_text(file.path, SHOWN_PATH_MAX).c_str());
+      return false;
+    }
+  text = dependency_text(dependencies);
+  return true;
+}
+
+// Written after the definition file, through a temporary as that one is.
+int write_dependency_file(ImportRun& run, const std::string& text) {
+  const char* path = run.options.dependencies.file;
+  std::FILE* out = open_output(path);
+  if (!out) return fail_on_output(run, path);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+    if (!errno) errno = EIO;
+    abandon_output();
+    return fail_on_output(run, path);
+  }
+  CommitFailure failure = commit_output();
+  if (failure == CommitFailure::NONE) return 0;
+  return fail_on_output(
+      run, failure == CommitFailure::REPLACE ? replaced_path() : path);
+}
+
+int write_definitions(ImportRun& run, std::FILE* out, std::FILE* err) {
   if (run.options.output) return write_output_file(run);
   errno = 0;
   if (!write_definition_file(run.session, run.options.files, out))
@@ -222,11 +263,11 @@ int write_result(ImportRun& run, std::FILE* out, std::FILE* err) {
 }
 
 int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
-  // With -o the product is a file whose temporary must not outlive an
-  // interrupt; standard output has no temporary, and the signals keep their
+  // With -o or -MD the product is a file whose temporary must not outlive
+  // an interrupt; standard output has no temporary, and the signals keep their
   // default actions there.
-  if (options.output) arm_interrupt_handling();
-  ImportRun run{options, {}, {}, {}};
+  if (options.output || options.dependencies.write) arm_interrupt_handling();
+  ImportRun run{options, {}, {}, {}, {}};
   run.session.messages.err = err;
   run.session.follow_include = [&run](ImportSession&,
                                       const IncludeRequest& request) {
@@ -239,7 +280,12 @@ int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
   }
   std::fflush(err);  // the warnings before the output, where both meet
   if (!check_result(run)) return IMPORT_FAILURE_STATUS;
-  return write_result(run, out, err);
+  std::string dependencies;
+  if (options.dependencies.write && !make_dependency_text(run, dependencies))
+    return IMPORT_FAILURE_STATUS;
+  int status = write_definitions(run, out, err);
+  if (status != 0 || !options.dependencies.write) return status;
+  return write_dependency_file(run, dependencies);
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+#include "regs.h"
+SFR(P2, 0xA0);

@@ -1,0 +1,4 @@
+#include "regs.h"
+#include "my dir/$x#.h"
+#include "regs.h"
+SFR(P1, 0x90);

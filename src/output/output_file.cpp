@@ -108,6 +108,7 @@ bool locate_target(const char* name, Replacement& plan) {
     std::string base = base_part(path);
     int next = open_folder(at, folder);
     if (at != AT_FDCWD) close(at);
+    plan.folder = -1;  // closed, or not yet open
     if (next < 0) return false;
     at = next;
     shown_folder = folder.starts_with('/') ? folder : shown_folder + folder;

@@ -106,6 +106,10 @@ if [[ -x $build/sfrimport && -x $build/gen_header && -n $import_size ]]; then
        "| $wall | $user | $sys | $rss_mib |"
   echo
   echo "sfrimport / sfrtab = $(ratio "$import_wall" "$wall")"
+  if [[ -n ${sfrtab_wall[$import_size]:-} ]]; then
+    echo "sfrimport / sfrtab on the generated $import_size definitions =" \
+         "$(ratio "$import_wall" "${sfrtab_wall[$import_size]}")"
+  fi
   echo
 fi
 

@@ -76,7 +76,19 @@ the same name as '%s' (%s) in upper case
 its address is not a constant
 the SFR of the bit
 its bit number
-macros are not expanded: run the header through the C preprocessor first (cpp -P header.h | sfrimport -)
+macros are not expanded: import with --preprocess
+no macro of that name is defined (-D NAME=VALUE defines one)
+malformed constant '%s': '%s' is not a %s digit or an integer suffix
+malformed constant '%s': no %s digit after its prefix
+an %s declaration without a name; left out
+is its name a macro defined as nothing?
+missing ';' before '%s'
+%s declarations without an address left out (%s): the header may have been preprocessed for another compiler
+%s: cannot run the C preprocessor '%s': %s
+%s: the C preprocessor '%s' ended with status %s
+%s: the C preprocessor '%s' was killed by signal %s
+%s: the output of the C preprocessor '%s' is larger than %s MiB
+missing macro name for -%s
 '%s' is no SFR declared before
 '%s' is not an SFR
 bit number %s is not 0 to 7

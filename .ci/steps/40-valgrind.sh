@@ -39,9 +39,10 @@ chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump" "$work/bin/sfrimport
 # it (each argument in double quotes).  The output of a failed test is kept.
 run_test() {
   local number=$1 dir=$2 command=$3 args
-  # Each argument is in double quotes: $, ` and \ in a file name stay as
-  # they are.
-  command=$(printf '%s' "$command" | sed 's/[$`\\]/\\&/g')
+  # CTest quotes each argument but leaves '$' and '`' bare: a file name
+  # that holds them (a case's "$x#.h") must reach the test as it is.
+  command=${command//\$/\\\$}
+  command=${command//\`/\\\`}
   eval "args=($command)"
   if [[ ${args[0]} == */run_case.sh ]]; then
     args[1]=$work/bin/sfrtab

@@ -16,7 +16,7 @@
 # current build folder.
 #
 # INCLUDE_DIRS are given to sfrimport as -I options and DEFINES as -D,
-# which an sfrimport without -D refuses, failing the build.
+# which has the C preprocessor read the header.
 
 if(COMMAND sfrtab_add_register_file)
   return()

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "numbers.h"
+#include "reader/number.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -47,6 +48,18 @@ bool equal_folded(std::string_view word, std::string_view upper) {
   return true;
 }
 
+// A value as sfrtab reads it, so that a definition file imports as sfrtab
+// builds it; failing that, in the assembler's own forms that sfrtab lacks
+// (a 0x prefix, a Q suffix).
+bool read_value(std::string_view word, std::uint64_t& value) {
+  std::uint16_t number;
+  if (convert_number(word, &number)) {
+    value = number;
+    return true;
+  }
+  return parse_asm_number(word, value);
+}
+
 struct AsmDeclaration {
   ImportSession& session;
   std::string_view name;
@@ -69,7 +82,7 @@ void read_owner_bit(AsmDeclaration& line, std::string_view value,
   std::string_view bit = value.substr(dot + 1);
   std::uint64_t base, number;
   if (!owner.empty() && owner[0] >= '0' && owner[0] <= '9') {
-    if (!parse_asm_number(owner, base)) return not_a_number(line, owner);
+    if (!read_value(owner, base)) return not_a_number(line, owner);
   } else {
     unsigned found;
     if (!owner_sfr_address(set, messages, line.name, owner, line.where,
@@ -77,7 +90,7 @@ void read_owner_bit(AsmDeclaration& line, std::string_view value,
       return;
     base = found;
   }
-  if (!parse_asm_number(bit, number)) return not_a_number(line, bit);
+  if (!read_value(bit, number)) return not_a_number(line, bit);
   offer_bit_of_sfr(set, messages, line.name, base, number, line.where);
 }
 
@@ -97,7 +110,7 @@ void read_declaration(AsmDeclaration& line, const AsmLine& split) {
   if (is_bit && dot != std::string_view::npos)
     return read_owner_bit(line, value, dot);
   std::uint64_t address;
-  if (!parse_asm_number(value, address)) return not_a_number(line, value);
+  if (!read_value(value, address)) return not_a_number(line, value);
   offer_register(set, messages,
                  {line.name, is_bit ? KIND_SFRBIT : KIND_SFR, address,
                   line.where});

@@ -30,7 +30,14 @@ TEST(AsmReader, DeclarationForms) {
       {"X DATA 80", "", "t.inc:1: warning: 'X' left out: not an SFR address (50H)\n"},
       {"X DATA 0FFFH", "",
        "t.inc:1: warning: 'X' left out: not an SFR address (0FFFH)\n"},
-      {"X DATA FFH", "", "t.inc:1: warning: 'X' left out: 'FFH' is not a number\n"},
+      // sfrtab's own forms: a hex digit first, a sign, a prefix before the
+      // suffix, the low 16 bits of what is too large.
+      {"X DATA FFH\nY DATA +0A0H\nZ DATA 0x90H\nW DATA -0FF40H\nV DATA 65664",
+       "X DATA 0FFH\nY DATA 0A0H\nZ DATA 90H\nW DATA 0C0H\nV DATA 80H\n", ""},
+      {"X DATA -80H", "",
+       "t.inc:1: warning: 'X' left out: not an SFR address (0FF80H)\n"},
+      {"X DATA 80Q1", "",
+       "t.inc:1: warning: 'X' left out: '80Q1' is not a number\n"},
       {"X DATA P0+1", "",
        "t.inc:1: warning: 'X' left out: 'P0+1' is not a number\n"},
       {"X DATA", "", "t.inc:1: warning: 'X' left out: no address\n"},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "c_lexer.h"
@@ -27,9 +28,10 @@ constexpr const char EXTERNAL_DATA[] = "in external data memory";
 // How a declaration begins: with a storage keyword of its own (__sfr,
 // __sbit and their wide forms, which begin a declaration wherever they
 // stand), a keyword of the older compilers or the keyword dialect, a macro
-// of portable headers, or __xdata.  All but the first count only at the
-// start of a statement.
-enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA };
+// of portable headers, __xdata, or volatile, which may begin what a
+// register declaration became under another compiler's macros.  All but the
+// first count only at the start of a statement.
+enum class Form : std::uint8_t { NONE, AT, KEYWORD, MACRO, XDATA, VOLATILE };
 
 struct Word {
   CTokenKind kind = CTokenKind::PUNCTUATOR;
@@ -58,36 +60,81 @@ bool is_one_of(std::string_view text,
   return false;
 }
 
+// Every word that can begin a declaration, with what a declaration that
+// begins with it is.
+struct Keyword {
+  std::string_view text;
+  Form form;
+  std::uint8_t kind;   // KIND_SFR or KIND_SFRBIT
+  const char* reason;  // why it is left out on purpose; null: it is not
+};
+
+// In order of length, so that a word is compared with those of its own
+// length only.
+constexpr Keyword KEYWORDS[] = {
+    {"sfr", Form::KEYWORD, KIND_SFR, nullptr},
+    {"SFR", Form::MACRO, KIND_SFR, nullptr},
+    {"sbit", Form::KEYWORD, KIND_SFRBIT, nullptr},
+    {"SBIT", Form::MACRO, KIND_SFRBIT, nullptr},
+    {"SFRX", Form::MACRO, KIND_SFR, EXTERNAL_DATA},
+    {"__sfr", Form::AT, KIND_SFR, nullptr},
+    {"sfr16", Form::KEYWORD, KIND_SFR, SIXTEEN_BIT},
+    {"sfr32", Form::KEYWORD, KIND_SFR, THIRTY_TWO_BIT},
+    {"SFR16", Form::MACRO, KIND_SFR, SIXTEEN_BIT},
+    {"SFR32", Form::MACRO, KIND_SFR, THIRTY_TWO_BIT},
+    {"__sbit", Form::AT, KIND_SFRBIT, nullptr},
+    {"SFR16E", Form::MACRO, KIND_SFR, SIXTEEN_BIT},
+    {"SFR32E", Form::MACRO, KIND_SFR, THIRTY_TWO_BIT},
+    {"__sfr16", Form::AT, KIND_SFR, SIXTEEN_BIT},
+    {"__sfr32", Form::AT, KIND_SFR, THIRTY_TWO_BIT},
+    {"__xdata", Form::XDATA, KIND_SFR, EXTERNAL_DATA},
+    {"SFR16LEX", Form::MACRO, KIND_SFR, EXTERNAL_DATA},
+    {"volatile", Form::VOLATILE, KIND_SFR, nullptr},
+};
+constexpr std::size_t KEYWORD_COUNT = std::size(KEYWORDS);
+constexpr std::size_t LONGEST_KEYWORD = 8;
+
+// Where the keywords of each length begin in KEYWORDS, and end (at the
+// next length's beginning).
+constexpr std::array<std::uint8_t, LONGEST_KEYWORD + 2> KEYWORDS_OF_LENGTH =
+    [] {
+      std::array<std::uint8_t, LONGEST_KEYWORD + 2> first{};
+      std::size_t at = 0;
+      for (std::size_t length = 0; length <= LONGEST_KEYWORD + 1; ++length) {
+        while (at < KEYWORD_COUNT && KEYWORDS[at].text.size() < length) ++at;
+        first[length] = static_cast<std::uint8_t>(at);
+      }
+      return first;
+    }();
+
+constexpr Keyword NO_KEYWORD = {"", Form::NONE, KIND_SFR, nullptr};
+
+const Keyword& keyword_of(std::string_view text) {
+  // Most identifiers are none of the keywords: the first character or the
+  // length tells.
+  if (text.empty() || text.size() > LONGEST_KEYWORD ||
+      (text[0] != '_' && text[0] != 's' && text[0] != 'S' && text[0] != 'v'))
+    return NO_KEYWORD;
+  for (std::size_t at = KEYWORDS_OF_LENGTH[text.size()];
+       at < KEYWORDS_OF_LENGTH[text.size() + 1]; ++at)
+    if (KEYWORDS[at].text == text) return KEYWORDS[at];
+  return NO_KEYWORD;
+}
+
 Form form_of(const CToken& token, bool statement_start) {
   if (token.kind != CTokenKind::IDENTIFIER) return Form::NONE;
-  std::string_view text = token.text;
-  // Most identifiers are none of the keywords: one look tells.
-  if (text[0] != '_' && text[0] != 's' && text[0] != 'S') return Form::NONE;
-  if (is_one_of(text, {"__sfr", "__sbit", "__sfr16", "__sfr32"}))
-    return Form::AT;
-  if (!statement_start) return Form::NONE;
-  if (is_one_of(text, {"sfr", "sbit", "sfr16", "sfr32"})) return Form::KEYWORD;
-  if (is_one_of(text, {"SFR", "SBIT", "SFR16", "SFR16E", "SFR32", "SFR32E",
-                       "SFRX", "SFR16LEX"}))
-    return Form::MACRO;
-  if (text == "__xdata") return Form::XDATA;
-  return Form::NONE;
+  Form form = keyword_of(token.text).form;
+  return form == Form::AT || statement_start ? form : Form::NONE;
 }
 
 // Why a declaration that begins with keyword is left out on purpose, or
 // null when it declares an SFR or SFR bit.
 const char* purposeful_reason(std::string_view keyword) {
-  if (is_one_of(keyword, {"__sfr16", "sfr16", "SFR16", "SFR16E"}))
-    return SIXTEEN_BIT;
-  if (is_one_of(keyword, {"__sfr32", "sfr32", "SFR32", "SFR32E"}))
-    return THIRTY_TWO_BIT;
-  if (is_one_of(keyword, {"SFRX", "SFR16LEX", "__xdata"})) return EXTERNAL_DATA;
-  return nullptr;
+  return keyword_of(keyword).reason;
 }
 
 std::uint8_t kind_of(std::string_view keyword) {
-  return is_one_of(keyword, {"__sbit", "sbit", "SBIT"}) ? KIND_SFRBIT
-                                                        : KIND_SFR;
+  return keyword_of(keyword).kind;
 }
 
 bool is_punctuator(const Word& word, char c) {
@@ -136,16 +183,44 @@ bool evaluate(Words words, std::uint64_t& value) {
 
 // --- Declarations ------------------------------------------------------------
 
+std::string malformed_constant(std::string_view word) {
+  CIntegerFault fault = c_integer_fault(word);
+  std::string shown = shown_text(word);
+  if (fault.wrong.empty())
+    return joined({"malformed constant '", shown, "': no ", fault.radix,
+                   " digit after its prefix"});
+  const char* article = fault.radix[0] == 'o' ? "an " : "a ";
+  return joined({"malformed constant '", shown, "': '",
+                 shown_text(fault.wrong), "' is not ", article, fault.radix,
+                 " digit or an integer suffix"});
+}
+
+const char* name_hint(const ImportSession& session) {
+  return session.preprocessed ? UNDEFINED_MACRO_HINT : PREPROCESSOR_HINT;
+}
+
 struct DeclarationContext {
   ImportSession& session;
   SourceLocation where;
 };
 
+// Why words that should give a number do not: a malformed constant among
+// them, told by its wrong characters; else a name, which a macro may stand
+// for; else an expression this reader does not evaluate.
 void not_constant(DeclarationContext& context, std::string_view name,
-                  const char* what) {
-  leave_out_with_warning(context.session.registers, context.session.messages,
-                         name, std::string(what) + " is not a constant",
-                         context.where, PREPROCESSOR_HINT);
+                  const char* what, Words words) {
+  RegisterSet& set = context.session.registers;
+  Messages& messages = context.session.messages;
+  std::uint64_t value;
+  for (const Word& word : words)
+    if (word.kind == CTokenKind::NUMBER && !parse_c_integer(word.text, value))
+      return leave_out_with_warning(set, messages, name,
+                                    malformed_constant(word.text),
+                                    context.where);
+  bool named = std::any_of(words.begin(), words.end(), is_identifier);
+  leave_out_with_warning(set, messages, name,
+                         std::string(what) + " is not a constant",
+                         context.where, named ? name_hint(context.session) : nullptr);
 }
 
 void unreadable(DeclarationContext& context, std::string_view keyword) {
@@ -168,7 +243,7 @@ void offer_address(DeclarationContext& context, std::string_view name,
   if (evaluate(address, value))
     offer(context, name, kind, value);
   else
-    not_constant(context, name, "its address");
+    not_constant(context, name, "its address", address);
 }
 
 // A bit given as an SFR, by name or address, and the bit's number in it.
@@ -180,20 +255,37 @@ void offer_bit(DeclarationContext& context, std::string_view name, Words owner,
   if (owner.size() == 1 && is_identifier(owner[0])) {
     unsigned found;
     if (!owner_sfr_address(set, messages, name, owner[0].text, context.where,
-                           found, PREPROCESSOR_HINT))
+                           found, name_hint(context.session)))
       return;
     base = found;
   } else if (!evaluate(owner, base)) {
-    return not_constant(context, name, "the SFR of the bit");
+    return not_constant(context, name, "the SFR of the bit", owner);
   }
   if (!evaluate(bit, number))
-    return not_constant(context, name, "its bit number");
+    return not_constant(context, name, "its bit number", bit);
   offer_bit_of_sfr(set, messages, name, base, number, context.where);
+}
+
+// KEYWORD __at ADDRESS with no name after it: after the preprocessor, a
+// name that is also a macro defined as nothing.
+void nameless(DeclarationContext& context, std::string_view keyword) {
+  std::string reason =
+      joined({"an ", shown_text(keyword), " declaration without a name"});
+  warn_at(context.session.messages, context.where, "%s; left out%s",
+          reason.c_str(),
+          context.session.preprocessed
+              ? ": is its name a macro defined as nothing?"
+              : "");
+  leave_out(context.session.registers, "?", reason, context.where);
 }
 
 // KEYWORD __at ADDRESS NAME (also "at"): the words after the keyword.
 void read_at_form(DeclarationContext& context, std::string_view keyword,
                   Words rest) {
+  if (rest.size() >= 2 && is_one_of(rest[0].text, {"__at", "at"}) &&
+      is_identifier(rest[0]) &&
+      (rest.back().kind == CTokenKind::NUMBER || is_punctuator(rest.back(), ')')))
+    return nameless(context, keyword);
   if (rest.size() < 3 || !is_identifier(rest.back()) ||
       !is_one_of(rest[0].text, {"__at", "at"}) || !is_identifier(rest[0]))
     return unreadable(context, keyword);
@@ -286,10 +378,59 @@ void read_xdata_form(DeclarationContext& context, Words words) {
     leave_out(context.session.registers, name, EXTERNAL_DATA, context.where);
 }
 
-void read_statement(ImportSession& session, const Statement& statement) {
+// The declarations of one file that give no address, such as
+// "volatile unsigned char AUXR;": what the register macros of portable
+// headers make of a register for a compiler they do not know.
+struct Unplaced {
+  SourceLocation first;
+  std::size_t count = 0;
+  std::vector<std::string> names;  // the first few, as shown_text shows them
+};
+
+// No more are named in the warning.
+constexpr std::size_t UNPLACED_NAMES_SHOWN = 4;
+
+struct UnplacedByFile {
+  std::vector<Unplaced> files;  // in the order first met
+  std::unordered_map<std::uint32_t, std::size_t> index;
+};
+
+// volatile TYPE... NAME: nothing but names.
+void read_volatile_form(DeclarationContext& context, Words words,
+                        UnplacedByFile& unplaced) {
+  if (words.size() < 3 ||
+      !std::all_of(words.begin(), words.end(), is_identifier))
+    return;
+  std::string_view name = words.back().text;
+  auto [entry, added] =
+      unplaced.index.try_emplace(context.where.file, unplaced.files.size());
+  if (added) unplaced.files.push_back({context.where, 0, {}});
+  Unplaced& file = unplaced.files[entry->second];
+  ++file.count;
+  if (file.names.size() < UNPLACED_NAMES_SHOWN)
+    file.names.push_back(shown_text(name));
+  leave_out(context.session.registers, name, "no address", context.where);
+}
+
+void warn_unplaced(ImportSession& session, const UnplacedByFile& unplaced) {
+  for (const Unplaced& file : unplaced.files) {
+    std::string names;
+    for (const std::string& name : file.names)
+      names += (names.empty() ? "" : ", ") + name;
+    if (file.count > file.names.size()) names += ", ...";
+    warn_at(session.messages, file.first,
+            "%zu declaration%s without an address left out (%s): the header "
+            "may have been preprocessed for another compiler",
+            file.count, file.count == 1 ? "" : "s", names.c_str());
+  }
+}
+
+void read_statement(ImportSession& session, const Statement& statement,
+                    UnplacedByFile& unplaced) {
   DeclarationContext context{session, statement.where};
   Words words(statement.words.data(), statement.count);
   std::string_view keyword = words[0].text;
+  if (statement.broken && statement.form == Form::VOLATILE) return;
   if (statement.broken) return unreadable(context, keyword);
   Words rest = words.subspan(1);
   switch (statement.form) {
@@ -301,6 +442,8 @@ void read_statement(ImportSession& session, const Statement& statement) {
       return read_macro_form(context, keyword, rest);
     case Form::XDATA:
       return read_xdata_form(context, words);
+    case Form::VOLATILE:
+      return read_volatile_form(context, words, unplaced);
     case Form::NONE:
       return;
   }
@@ -343,8 +486,17 @@ void begin_statement(Statement& statement, Form form, const CToken& token,
   add_word(statement, token, source);
 }
 
-void end_statement(ImportSession& session, Statement& statement) {
-  read_statement(session, statement);
+struct CReader {
+  ImportSession& session;
+  std::string_view source;
+  Statement statement;
+  bool statement_start = true;
+  UnplacedByFile unplaced;
+};
+
+void end_statement(CReader& reader) {
+  Statement& statement = reader.statement;
+  read_statement(reader.session, statement, reader.unplaced);
   statement.form = Form::NONE;
 }
 
@@ -352,12 +504,21 @@ bool is_punctuator_token(const CToken& token, char c) {
   return token.kind == CTokenKind::PUNCTUATOR && token.text[0] == c;
 }
 
-struct CReader {
-  ImportSession& session;
-  std::string_view source;
-  Statement statement;
-  bool statement_start = true;
-};
+// A __sfr or __sbit within a statement begins a declaration of its own:
+// after volatile, one that volatile qualifies; after anything else, one
+// whose statement before lacks its ';', which a compiler would not let
+// pass.  Answers whether the token begins a declaration.
+bool begins_declaration(CReader& reader, const CToken& token) {
+  if (form_of(token, false) != Form::AT) return false;
+  if (reader.statement.form == Form::VOLATILE) {
+    reader.statement.form = Form::NONE;
+    return true;
+  }
+  end_statement(reader);
+  warn_at(reader.session.messages, token.where, "missing ';' before '%s'",
+          std::string(token.text).c_str());
+  return true;
+}
 
 // A token of a statement being read.  Answers false when the token is not
 // the statement's, so that the caller takes it afresh.
@@ -376,22 +537,18 @@ bool continue_statement(CReader& reader, const CToken& token) {
   }
   if (is_punctuator_token(token, ';') || opens || closes) {
     statement.broken = statement.broken || opens || closes;
-    end_statement(reader.session, statement);
+    end_statement(reader);
     reader.statement_start = true;
     return true;
   }
-  if (form_of(token, false) == Form::AT) {
-    // The one before lacks its ';'.
-    end_statement(reader.session, statement);
-    return false;
-  }
+  if (begins_declaration(reader, token)) return false;
   add_word(statement, token, reader.source);
   if (statement.form == Form::MACRO) {
     statement.depth += is_punctuator_token(token, '(')   ? 1
                        : is_punctuator_token(token, ')') ? -1
                                                          : 0;
     if (statement.depth == 0) {
-      end_statement(reader.session, statement);
+      end_statement(reader);
       reader.statement_start = true;
     }
   }
@@ -463,8 +620,13 @@ void read_line_marker(ImportSession& session, CLexer& lexer, CToken& token) {
       !parse_marked_line(token.text, line))
     return skip_directive(lexer, token);
   std::uint32_t file = lexer.file;
-  if (next_c_token(lexer, token) && token.kind == CTokenKind::STRING)
-    file = file_name_index(session.messages, string_value(token.text));
+  if (next_c_token(lexer, token) && token.kind == CTokenKind::STRING) {
+    std::string name = string_value(token.text);
+    file = file_name_index(session.messages, name);
+    // The preprocessor's own inputs, as "<built-in>", are no files.
+    if (session.preprocessed && !name.empty() && name[0] != '<')
+      session.marked_files.note(name);
+  }
   skip_directive(lexer, token);
   mark_next_line(lexer, line, file);
 }
@@ -504,7 +666,7 @@ void read_directive(ImportSession& session, CLexer& lexer,
 void read_c_text(ImportSession& session, std::string_view text,
                  std::uint32_t file) {
   CLexer lexer = make_c_lexer(text, file, session.messages);
-  CReader reader{session, text, {}, true};
+  CReader reader{session, text, {}, true, {}};
   CToken token;
   while (!session.failed && next_c_token(lexer, token)) {
     if (token.kind == CTokenKind::HASH)
@@ -512,6 +674,7 @@ void read_c_text(ImportSession& session, std::string_view text,
     else
       take_token(reader, token);
   }
-  if (!session.failed && reader.statement.form != Form::NONE)
-    end_statement(session, reader.statement);
+  if (session.failed) return;
+  if (reader.statement.form != Form::NONE) end_statement(reader);
+  warn_unplaced(session, reader.unplaced);
 }

@@ -18,9 +18,12 @@
 void read_c_text(ImportSession& session, std::string_view text,
                  std::uint32_t file);
 
-// The hint of every warning about an address that is not a constant.
+// The hints of a warning about a name where a number should be: the name
+// may be a macro, which is expanded only when the run preprocesses; after
+// the preprocessor it is a macro that is not defined.
 constexpr const char PREPROCESSOR_HINT[] =
-    "macros are not expanded: run the header through the C preprocessor "
-    "first (cpp -P header.h | sfrimport -)";
+    "macros are not expanded: import with --preprocess";
+constexpr const char UNDEFINED_MACRO_HINT[] =
+    "no macro of that name is defined (-D NAME=VALUE defines one)";
 
 #endif

@@ -49,9 +49,10 @@ TEST(CReader, DeclarationForms) {
       // Declarations across lines, and several on one line.
       {"__sfr\n__at\n(0x80)\nP0\n;__sfr __at 0x81 P1;",
        "P0 DATA 80H\nP1 DATA 81H\n", ""},
-      // A missing ';' before a __sfr costs nothing.
+      // A missing ';' before a __sfr is told where the next one starts.
       {"__sfr __at (0x80) P0\n__sfr __at (0x90) P1;",
-       "P0 DATA 80H\nP1 DATA 90H\n", ""},
+       "P0 DATA 80H\nP1 DATA 90H\n",
+       "t.h:2: warning: missing ';' before '__sfr'\n"},
       // Not declarations: keywords elsewhere than at a statement's start,
       // a variable in external memory, a macro name not called.
       {"int sfr = 3; x = SFR; __xdata unsigned char buffer[4];", "", ""},
@@ -60,11 +61,9 @@ TEST(CReader, DeclarationForms) {
        "t.h:1: warning: 'P0' left out: its address is not a constant" + HINT +
            "\n"},
       {"SFR(P0, 0x80 * 2);", "",
-       "t.h:1: warning: 'P0' left out: its address is not a constant" + HINT +
-           "\n"},
+       "t.h:1: warning: 'P0' left out: its address is not a constant\n"},
       {"__sfr __at (-1) P0;", "",
-       "t.h:1: warning: 'P0' left out: its address is not a constant" + HINT +
-           "\n"},
+       "t.h:1: warning: 'P0' left out: its address is not a constant\n"},
       {"SBIT(X, BASE, 1);", "",
        "t.h:1: warning: 'X' left out: 'BASE' is no SFR declared before" +
            HINT + "\n"},
@@ -74,6 +73,25 @@ TEST(CReader, DeclarationForms) {
       {"sbit X = 0x90 ^ N;", "",
        "t.h:1: warning: 'X' left out: its bit number is not a constant" +
            HINT + "\n"},
+      // Malformed constants, told by the characters that are wrong.
+      {"__sfr __at 0x9G P1;", "",
+       "t.h:1: warning: 'P1' left out: malformed constant '0x9G': 'G' is not "
+       "a hex digit or an integer suffix\n"},
+      {"SFR(P4, 0xC9H);", "",
+       "t.h:1: warning: 'P4' left out: malformed constant '0xC9H': 'H' is not "
+       "a hex digit or an integer suffix\n"},
+      {"__sfr __at (0x80 + 0b12) P0;", "",
+       "t.h:1: warning: 'P0' left out: malformed constant '0b12': '2' is not "
+       "a binary digit or an integer suffix\n"},
+      {"SBIT(X, 0x80, 08);", "",
+       "t.h:1: warning: 'X' left out: malformed constant '08': '8' is not "
+       "an octal digit or an integer suffix\n"},
+      {"sbit X = 144uX ^ 1;", "",
+       "t.h:1: warning: 'X' left out: malformed constant '144uX': 'uX' is not "
+       "a decimal digit or an integer suffix\n"},
+      {"__sfr __at 0xu P0;", "",
+       "t.h:1: warning: 'P0' left out: malformed constant '0xu': no hex digit "
+       "after its prefix\n"},
       // Addresses out of range.
       {"__sfr __at (0x7F) LOW;", "",
        "t.h:1: warning: 'LOW' left out: not an SFR address (7FH)\n"},
@@ -107,12 +125,14 @@ TEST(CReader, DeclarationForms) {
       {"SBIT(P0, 0x80);", "",
        "t.h:1: warning: an unreadable SBIT declaration; left out\n"},
       {"sfr P0 == 0x80;", "",
-       "t.h:1: warning: 'P0' left out: its address is not a constant" + HINT +
-           "\n"},
+       "t.h:1: warning: 'P0' left out: its address is not a constant\n"},
       {"SFR(P0, 0x80;", "",
        "t.h:1: warning: an unreadable SFR declaration; left out\n"},
       {"__sfr __at (0x80) P0 {", "",
        "t.h:1: warning: an unreadable __sfr declaration; left out\n"},
+      {"__sfr __at 0x93 ; __sbit __at (0x80);", "",
+       "t.h:1: warning: an __sfr declaration without a name; left out\n"
+       "t.h:1: warning: an __sbit declaration without a name; left out\n"},
   };
   for (const FormCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -121,6 +141,58 @@ TEST(CReader, DeclarationForms) {
     EXPECT_EQ(trial.registers(), c.registers);
     EXPECT_EQ(trial.messages(), c.messages);
   }
+}
+
+// After the preprocessor a name where a number should be is a macro that
+// is not defined; a malformed constant is told as without it.
+TEST(CReader, HintsAfterThePreprocessor) {
+  ImportTrial trial;
+  trial.session.preprocessed = true;
+  trial.read_c("__sfr __at (PORT_BASE + 1) P1;\nSBIT(X, BASE, 1);\n"
+               "__sfr __at 0x9G P2;\n__sfr __at 0x93 ;\n");
+  const std::string hint = std::string("; ") + UNDEFINED_MACRO_HINT + "\n";
+  EXPECT_EQ(trial.messages(),
+            "t.h:1: warning: 'P1' left out: its address is not a constant" +
+                hint +
+                "t.h:2: warning: 'X' left out: 'BASE' is no SFR declared "
+                "before" +
+                hint +
+                "t.h:3: warning: 'P2' left out: malformed constant '0x9G': "
+                "'G' is not a hex digit or an integer suffix\n"
+                "t.h:4: warning: an __sfr declaration without a name; left "
+                "out: is its name a macro defined as nothing?\n");
+}
+
+// Register macros expanded for a compiler they do not know leave
+// declarations without an address: one warning for each file, where the
+// first stands, with the count and the first names.
+TEST(CReader, DeclarationsWithoutAnAddress) {
+  ImportTrial trial;
+  trial.read_c(
+      "__sfr __at (0x80) P0;\n"
+      "volatile unsigned char AUXR; volatile bool P4_0;\n"
+      "volatile unsigned short T3; volatile unsigned char B1;\n"
+      "volatile unsigned char B2;\n"
+      "# 1 \"other.h\"\n"
+      "volatile unsigned char ONE;\n"
+      "# 9 \"t.h\"\n"
+      "volatile unsigned char B3;\n"
+      // Not without an address, or no declaration of one.
+      "volatile unsigned char V = 3; volatile int; volatile struct { int a; } S;\n"
+      "volatile __sfr __at (0x90) P1;\n");
+  EXPECT_EQ(trial.registers(), "P0 DATA 80H\nP1 DATA 90H\n");
+  EXPECT_EQ(trial.messages(),
+            "t.h:2: warning: 6 declarations without an address left out "
+            "(AUXR, P4_0, T3, B1, ...): the header may have been preprocessed "
+            "for another compiler\n"
+            "other.h:1: warning: 1 declaration without an address left out "
+            "(ONE): the header may have been preprocessed for another "
+            "compiler\n");
+  EXPECT_EQ(trial.left_out(),
+            "AUXR (t.h:2): no address\nP4_0 (t.h:2): no address\n"
+            "T3 (t.h:3): no address\nB1 (t.h:3): no address\n"
+            "B2 (t.h:4): no address\nONE (other.h:1): no address\n"
+            "B3 (t.h:9): no address\n");
 }
 
 // What is left out on purpose gets no warning, only a line in the listing.

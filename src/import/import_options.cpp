@@ -11,35 +11,44 @@ constexpr const char HELP_TEXT[] =
     "Write the SFRs and SFR bits that C headers and assembler include files\n"
     "declare as a definition file that sfrtab reads.\n"
     "\n"
-    "  -o FILE    write the definition file to FILE, replacing it only once\n"
-    "             complete; without -o, to standard output\n"
-    "  -I DIR     look for included files in DIR, after the including file's\n"
-    "             own folder; may be given more than once\n"
-    "  -x LANG    read every FILE as LANG, c or asm; by default .h and .c\n"
-    "             files and standard input are C, .inc, .asm, .a51, .s and\n"
-    "             .def files assembler\n"
-    "  --strict   exit with status 1, writing nothing, after any warning\n"
-    "  -MD        also write a make-style dependency file that names every\n"
-    "             file read, included ones too; only when the import succeeds\n"
-    "  -MF FILE   write the dependency file to FILE\n"
-    "  -MT TARGET name TARGET as the target of the rule, in place of the file\n"
-    "             of -o; may be given more than once\n"
-    "  -MP        add an empty rule for each included file\n"
-    "  --help     display this help and exit\n"
-    "  --version  output version information and exit\n"
+    "  -o FILE          write the definition file to FILE, replacing it only\n"
+    "                   once complete; without -o, to standard output\n"
+    "  -I DIR           look for included files in DIR, after the including\n"
+    "                   file's own folder; may be given more than once\n"
+    "  -x LANG          read every FILE as LANG, c or asm; by default .h and .c\n"
+    "                   files and standard input are C, .inc, .asm, .a51, .s\n"
+    "                   and .def files assembler\n"
+    "  --preprocess     run each C input through the C preprocessor (cpp, or\n"
+    "                   the program and words in CPP) with the -I folders, the\n"
+    "                   input's own folder and the 8051 compiler's macros\n"
+    "                   __SDCC, __SDCC_mcs51, SDCC and SDCC_mcs51\n"
+    "  -D NAME[=VALUE]  define NAME for the preprocessor; implies --preprocess\n"
+    "  -U NAME          undefine NAME for the preprocessor; implies --preprocess\n"
+    "  --strict         exit with status 1, writing nothing, after any warning\n"
+    "  -MD              also write a make-style dependency file that names\n"
+    "                   every file read, included ones too; only when the\n"
+    "                   import succeeds\n"
+    "  -MF FILE         write the dependency file to FILE\n"
+    "  -MT TARGET       name TARGET as the target of the rule, in place of the\n"
+    "                   file of -o; may be given more than once\n"
+    "  -MP              add an empty rule for each included file\n"
+    "  --help           display this help and exit\n"
+    "  --version        output version information and exit\n"
     "\n"
-    "A FILE of - is standard input.  Conditionals are not evaluated: for a\n"
-    "header whose #if branches matter, run it through the C preprocessor\n"
-    "first, as in: cpp -P -DPART header.h | sfrimport -\n"
+    "A FILE of - is standard input.  Without --preprocess macros are not\n"
+    "expanded and every branch of a conditional is read: for a header whose\n"
+    "#if branches matter, give --preprocess or -D, as in:\n"
+    "  sfrimport -D MICROCONTROLLER_8052 mcs51reg.h\n"
     "\n"
     "Exit status is 0 if the definition file was written, 1 if an input\n"
-    "cannot be read, the output cannot be written, no register was found or\n"
-    "--strict saw a warning, 2 on a usage error.\n";
+    "cannot be read or preprocessed, the output cannot be written, no\n"
+    "register was found or --strict saw a warning, 2 on a usage error.\n";
 
-constexpr const char SHORT_OPTIONS[] = ":o:I:x:M:";
-enum LongOnly { STRICT = 256, HELP, VERSION };
+constexpr const char SHORT_OPTIONS[] = ":o:I:x:D:U:M:";
+enum LongOnly { STRICT = 256, PREPROCESS, HELP, VERSION };
 constexpr option LONG_OPTIONS[] = {
     {"strict", no_argument, nullptr, STRICT},
+    {"preprocess", no_argument, nullptr, PREPROCESS},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
     {nullptr, 0, nullptr, 0},
@@ -85,6 +94,18 @@ bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
   else
     return usage_error(err, std::string("invalid language '") + word +
                                 "' for -x (c or asm)");
+  return true;
+}
+
+// -D NAME[=VALUE] or -U NAME, kept as one argument of the preprocessor.
+// An empty name would leave the option to take the next argument instead.
+bool add_macro_option(char letter, const char* word, ImportOptions& options,
+                      std::FILE* err) {
+  std::string_view text = word;
+  if (text.empty() || text[0] == '=')
+    return usage_error(err, std::string("missing macro name for -") + letter);
+  options.macro_options.push_back(std::string("-") + letter + word);
+  options.preprocess = true;
   return true;
 }
 
@@ -172,8 +193,16 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
       case 'x':
         if (!set_language(optarg, options, err)) return false;
         break;
+      case 'D':
+      case 'U':
+        if (!add_macro_option(static_cast<char>(result), optarg, options, err))
+          return false;
+        break;
       case STRICT:
         options.strict = true;
+        break;
+      case PREPROCESS:
+        options.preprocess = true;
         break;
       case 'M':
         if (!read_dependency_option(argc, argv, options.dependencies, err))

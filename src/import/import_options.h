@@ -24,6 +24,9 @@ struct ImportOptions {
   std::vector<std::string> include_folders;
   InputLanguage language = InputLanguage::BY_NAME;
   bool strict = false;
+  // Run each C input through the C preprocessor first; -D and -U imply it.
+  bool preprocess = false;
+  std::vector<std::string> macro_options;  // "-DNAME[=VALUE]", "-UNAME"
   DependencyOptions dependencies;
   std::vector<std::string> files;
 };

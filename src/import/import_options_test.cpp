@@ -31,6 +31,8 @@ std::string outcome_of(std::vector<const char*> arguments) {
          : options.language == InputLanguage::ASSEMBLER ? "asm"
                                                         : "by-name";
   if (options.strict) text += " strict";
+  if (options.preprocess) text += " preprocess";
+  for (const std::string& macro : options.macro_options) text += " " + macro;
   if (options.output) text += std::string(" -o ") + options.output;
   for (const std::string& folder : options.include_folders)
     text += " -I " + folder;
@@ -64,6 +66,17 @@ TEST(ImportOptions, CommandLines) {
       {{"a", "-I"}, "sfrimport: option requires an argument -- 'I'\n" + TRY},
       {{"--strict=yes", "a"},
        "sfrimport: option '--strict' doesn't allow an argument\n" + TRY},
+      // -D and -U keep their order and imply --preprocess; a value is one
+      // argument, whatever it holds.
+      {{"--preprocess", "a.h"}, "by-name preprocess a.h"},
+      {{"-D", "X=1 2", "-UY", "a.h", "-DZ"},
+       "by-name preprocess -DX=1 2 -UY -DZ a.h"},
+      {{"-D", "-o", "a.h"}, "by-name preprocess -D-o a.h"},
+      {{"-D", "", "a.h"}, "sfrimport: missing macro name for -D\n" + TRY},
+      {{"-U=1", "a.h"}, "sfrimport: missing macro name for -U\n" + TRY},
+      {{"a.h", "-D"}, "sfrimport: option requires an argument -- 'D'\n" + TRY},
+      {{"--preprocess=yes", "a"},
+       "sfrimport: option '--preprocess' doesn't allow an argument\n" + TRY},
       {{"-x", "C", "a"},
        "sfrimport: invalid language 'C' for -x (c or asm)\n" + TRY},
       {{}, "sfrimport: missing file operand\n" + TRY},

@@ -57,15 +57,21 @@ std::size_t name_width(const RegisterSet& set) {
 void write_registers(Output& output, const RegisterSet& set) {
   const SfrNames sfr_names = first_sfr_names(set);
   const std::size_t width = name_width(set);
+  // Both reused from line to line: a million lines, no allocation each.
   std::string name, comment;
   for (const ImportedRegister& record : set.registers) {
-    name = upper_case(register_name(record));
+    name.assign(register_name(record));
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     comment.clear();
     if (record.kind == KIND_SFRBIT) {
       const std::string& sfr =
           sfr_names[bit_byte(record.address) - SFR_ADDRESS_FIRST];
-      if (!sfr.empty())
-        comment = joined({sfr, ".", std::to_string(bit_number(record.address))});
+      if (!sfr.empty()) {
+        comment.assign(sfr);
+        comment += '.';
+        comment += static_cast<char>('0' + bit_number(record.address));
+      }
     }
     append_definition(output.text, {name, record.kind, record.address, comment},
                       width);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "import_output.h"
 #include "import_session.h"
 #include "output/output_file.h"
+#include "preprocessor.h"
 #include "report/interrupt.h"
 #include "source_files.h"
 
@@ -33,6 +35,7 @@ struct ImportRun {
   ImportSession session;
   std::vector<OpenInput> open_inputs;  // the file being read and its includers
   std::set<FileIdentity> read_files;
+  std::vector<std::string> preprocessor;  // the program and its own words
   // Every file read, for the dependency file: also the files that a step
   // before the readers reads, once it adds them here.
   std::vector<FileRead> files_read;
@@ -83,10 +86,46 @@ void read_standard_input_once(ImportRun& run, InputLanguage language) {
   run.open_inputs.pop_back();
 }
 
+// The files the preprocessor read, from the first-th on, among the files
+// read, and as identities, so that none of them is written over.
+void note_preprocessor_reads(ImportRun& run, std::size_t first,
+                             const std::string& input) {
+  const std::vector<std::string>& paths = run.session.marked_files.paths;
+  for (std::size_t i = first; i < paths.size(); ++i) {
+    run.files_read.push_back({paths[i], paths[i] == input});
+    struct stat status;
+    if (stat(paths[i].c_str(), &status) == 0)
+      run.read_files.insert({status.st_dev, status.st_ino});
+  }
+}
+
+void read_preprocessed(ImportRun& run, const std::string& path) {
+  PreprocessorInput input{path, run.options.macro_options,
+                          run.options.include_folders};
+  WholeFile output;
+  std::string failure;
+  if (!run_preprocessor(preprocessor_arguments(run.preprocessor, input),
+                        output, failure)) {
+    report_failure(run.session.messages, "%s: %s",
+                   shown_text(path, SHOWN_PATH_MAX).c_str(), failure.c_str());
+    run.session.failed = true;
+    return;
+  }
+  std::size_t first = run.session.marked_files.paths.size();
+  if (path != "-") run.session.marked_files.note(path);
+  run.session.preprocessed = true;
+  read_text(run, output.text(), path == "-" ? STANDARD_INPUT_NAME : path,
+            InputLanguage::C);
+  run.session.preprocessed = false;
+  note_preprocessor_reads(run, first, path);
+}
+
 void read_input(ImportRun& run, const std::string& path) {
   InputLanguage language = run.options.language == InputLanguage::BY_NAME
                                ? language_of(path)
                                : run.options.language;
+  if (run.options.preprocess && language == InputLanguage::C)
+    return read_preprocessed(run, path);
   if (path == "-") return read_standard_input_once(run, language);
   OpenedFile file;
   if (!open_source_file(path, file)) return fail_on(run, path);
@@ -267,7 +306,8 @@ int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
   // an interrupt; standard output has no temporary, and the signals keep their
   // default actions there.
   if (options.output || options.dependencies.write) arm_interrupt_handling();
-  ImportRun run{options, {}, {}, {}, {}};
+  ImportRun run{options, {}, {}, {},
+                preprocessor_program(std::getenv("CPP")), {}};
   run.session.messages.err = err;
   run.session.follow_include = [&run](ImportSession&,
                                       const IncludeRequest& request) {

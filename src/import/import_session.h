@@ -4,7 +4,10 @@
 #define SFRTAB_IMPORT_IMPORT_SESSION_H
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "messages.h"
 #include "register_set.h"
@@ -15,11 +18,24 @@ struct IncludeRequest {
   SourceLocation where;   // the #include line
 };
 
+// The files the C preprocessor read, each once, in the order its line
+// markers name them.
+struct FilesRead {
+  std::vector<std::string> paths;
+  std::unordered_set<std::string> known;
+  void note(std::string_view path) {
+    if (known.emplace(path).second) paths.emplace_back(path);
+  }
+};
+
 struct ImportSession {
   Messages messages;
   RegisterSet registers;
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
+  FilesRead marked_files;
+  // Set while the text read is the C preprocessor's output.
+  bool preprocessed = false;
   // Set when an input could not be read: every reader stops at once.
   bool failed = false;
 };

@@ -49,25 +49,54 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > SATURATED_VALUE - b ? SATURATED_VALUE : a + b;
 }
 
-bool parse_c_integer(std::string_view word, std::uint64_t& value) {
-  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+namespace {
+
+// A C constant cut into its radix, the digits and what follows them.
+struct CIntegerParts {
   unsigned radix = 10;
+  std::string_view digits;
+  std::string_view rest;
+};
+
+CIntegerParts c_integer_parts(std::string_view word) {
+  CIntegerParts parts;
   std::size_t start = 0;
   if (word.size() > 1 && word[0] == '0') {
     char x = word[1];
-    radix = x == 'x' || x == 'X' ? 16 : x == 'b' || x == 'B' ? 2 : 8;
-    start = radix == 8 ? 1 : 2;
+    parts.radix = x == 'x' || x == 'X' ? 16 : x == 'b' || x == 'B' ? 2 : 8;
+    start = parts.radix == 8 ? 1 : 2;
   }
   std::size_t end = start;
-  while (end < word.size() && digit_value(word[end]) < static_cast<int>(radix))
+  while (end < word.size() &&
+         digit_value(word[end]) < static_cast<int>(parts.radix))
     ++end;
-  if (!is_integer_suffix(word.substr(end))) return false;
+  parts.digits = word.substr(start, end - start);
+  parts.rest = word.substr(end);
+  return parts;
+}
+
+}  // namespace
+
+bool parse_c_integer(std::string_view word, std::uint64_t& value) {
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  CIntegerParts parts = c_integer_parts(word);
+  if (!is_integer_suffix(parts.rest)) return false;
   // A lone "0" is octal with no digit after the prefix.
-  if (radix == 8 && end == start) {
+  if (parts.radix == 8 && parts.digits.empty()) {
     value = 0;
     return true;
   }
-  return parse_digits(word.substr(start, end - start), radix, value);
+  return parse_digits(parts.digits, parts.radix, value);
+}
+
+CIntegerFault c_integer_fault(std::string_view word) {
+  CIntegerParts parts = c_integer_parts(word);
+  const char* radix = parts.radix == 16  ? "hex"
+                      : parts.radix == 8 ? "octal"
+                      : parts.radix == 2 ? "binary"
+                                         : "decimal";
+  if (is_integer_suffix(parts.rest)) return {{}, radix};
+  return {parts.rest, radix};
 }
 
 bool parse_asm_number(std::string_view word, std::uint64_t& value) {

@@ -15,6 +15,16 @@ constexpr std::uint64_t SATURATED_VALUE = UINT64_MAX;
 // for anything else, a sign or a digit separator included.
 bool parse_c_integer(std::string_view word, std::uint64_t& value);
 
+// What is wrong with a word that begins with a digit and that
+// parse_c_integer refuses: the characters from the first that is neither a
+// digit of the constant's radix nor part of a valid suffix, or none when the
+// prefix has no digit after it; and the radix's name, as "hex".
+struct CIntegerFault {
+  std::string_view wrong;
+  const char* radix;
+};
+CIntegerFault c_integer_fault(std::string_view word);
+
 // An assembler number: a radix suffix in the last character (H hex, B or Y
 // binary, O or Q octal, D or T decimal, none decimal; either case), or a 0x
 // prefix.  A hex number must begin with a digit, as the assembler wants.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "report/diagnostics.h"
 
@@ -89,6 +90,20 @@ bool parse_number(char* word, std::size_t length, std::uint16_t* value) {
     return false;
   }
   // Negative numbers wrap around in two's complement.
+  *value = static_cast<std::uint16_t>(static_cast<std::uint32_t>(number));
+  return true;
+}
+
+bool convert_number(std::string_view word, std::uint16_t* value) {
+  std::string digits(word);  // string_to_long wants the NUL after them
+  int radix = digits.empty() ? 0 : radix_of_suffix(digits.back());
+  if (radix != 0)
+    digits.pop_back();
+  else
+    radix = 10;
+  const char* end = nullptr;
+  std::int32_t number = string_to_long(digits.c_str(), &end, radix);
+  if (end != digits.c_str() + digits.size()) return false;
   *value = static_cast<std::uint16_t>(static_cast<std::uint32_t>(number));
   return true;
 }

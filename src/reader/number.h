@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "rules/register_rules.h"
 
@@ -25,6 +26,10 @@ std::int32_t string_to_long(const char* text, const char** end, int radix);
 bool parse_number(char* word, std::uint16_t* value);
 // The same, for a word of length characters.
 bool parse_number(char* word, std::size_t length, std::uint16_t* value);
+// The conversion of parse_number without its report and without touching
+// word, for the programs that read definition lines in their own words:
+// answers false where parse_number would report "invalid value".
+bool convert_number(std::string_view word, std::uint16_t* value);
 
 // parse_number, then the range check of the record's kind (its bits in
 // ADDRESS_CHECK_KIND_MASK): ERROR "invalid SFR-address" or "invalid SFRBIT-address" when the

@@ -121,6 +121,24 @@ TEST(ParseNumber, RemovesTheSuffixInPlace) {
   EXPECT_EQ(reports.text(), "");
 }
 
+// The same conversion without a report and with the word left as it is.
+TEST(ConvertNumber, AgreesWithParseNumber) {
+  const char* const words[] = {"80H", "FFH", "ffh", "+0A0H", "0x90H", "-80H",
+                               "-0FF80H", "65664", "4294967424", "\v80H",
+                               "H", "128T", "200O", "FF", "0X80", "12B",
+                               "-H", "0XH", "80Q", "1 2", "--80H", ""};
+  for (const char* text : words) {
+    CapturedReports reports;
+    std::string word = text;
+    std::uint16_t expected = 0, value = 0;
+    bool taken = parse_number(word.data(), &expected);
+    EXPECT_EQ(convert_number(text, &value), taken) << text;
+    if (taken) {
+      EXPECT_EQ(value, expected) << text;
+    }
+  }
+}
+
 TEST(ParseNumber, NegativeNumbersWrapInTwosComplement) {
   CapturedReports reports;
   char word[] = "-1";

@@ -1,0 +1,2 @@
+/* Found through -I. */
+#define PORT1 0x90

@@ -128,18 +128,12 @@ bool locate_target(const char* name, Replacement& plan) {
   return false;
 }
 
-// Only what a plain open would write, and only where the rename will be
-// allowed: in a sticky folder a file of another owner can be writable and
-// still not be renamed over.
+// Only what a plain open would write.  (In a sticky folder a file of
+// another owner could be writable and still not renamed over; the owner
+// that cannot be given sends such a file in place before that.)
 bool replace_allowed(const Replacement& plan) {
-  if (!plan.exists) return true;
-  if (faccessat(plan.folder, plan.name.c_str(), W_OK, AT_EACCESS) != 0)
-    return false;
-  struct stat folder;
-  if (fstat(plan.folder, &folder) != 0) return false;
-  uid_t self = geteuid();
-  return !(folder.st_mode & S_ISVTX) || self == 0 ||
-         plan.target.st_uid == self || folder.st_uid == self;
+  return !plan.exists ||
+         faccessat(plan.folder, plan.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 // Decides whether name can be replaced atomically; answers false, with no

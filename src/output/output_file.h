@@ -17,11 +17,11 @@
 //
 // Written in place, as a plain open would write them, are: targets that are
 // not regular files (devices, FIFOs), a link to no file, a target whose
-// directory takes no temporary file, a target whose owner or group the
-// process cannot give to a new file, and one in a sticky directory that the
-// process could write but not rename over.  A target that a plain open for
-// writing would refuse (a read-only file, also to its owner) is refused
-// with that open's errno.
+// directory takes no temporary file, and a target whose owner or group the
+// process cannot give to a new file (among them a file of another owner in
+// a sticky directory such as /tmp, which could not be renamed over).  A
+// target that a plain open for writing would refuse (a read-only file, also
+// to its owner) is refused with that open's errno.
 //
 // Nothing here reports: each failure is answered, with errno set, and the
 // program words it.  An interrupt that makes a blocked open, flush or close

@@ -74,7 +74,11 @@ void run_listings(const RegfileContents& contents) {
     fuzz_check(
         print_c_header(contents, "fuzz.dat", "FUZZ_DAT_H", HeaderDialect::KEYWORD, sink),
         "keyword header refused");
-    fuzz_check(print_oddities("fuzz.dat", find_oddities(contents), sink),
+    SlipSwitches switches;
+    switches.notes = true;
+    fuzz_check(print_slips("fuzz.dat",
+                           find_slips(slip_input_of(contents), switches),
+                           switches, sink),
                "check refused");
   }
   fuzz_check(compare_registers(contents, contents).empty() &&

@@ -108,6 +108,8 @@ NUL byte, read as a blank: is this a text file?
 no register declaration found in the inputs; nothing written
 every declaration was left out; nothing written
 --strict: %s warning
+-Werror: %s slip
+unknown warning option '%s'
 output file '%s' is also an input file; nothing written
 write error: %s
 out of memory

@@ -2,7 +2,7 @@
 # Checks that every #include "..." under a source folder points down the
 # order in which the modules are built:
 #
-#   report, rules, input, output, table, reader, regfile, deftext,
+#   report, rules, input, output, table, reader, regfile, deftext, slips,
 #   then the programs: driver, dump, import
 #
 # A module includes its own headers and those of the modules before it.  The
@@ -15,7 +15,7 @@ shopt -s globstar nullglob
 src=${1:?usage: check_layers.sh SOURCE_FOLDER}
 cd "$src" || exit 2
 
-order=(report rules input output table reader regfile deftext)
+order=(report rules input output table reader regfile deftext slips)
 programs=(driver dump import)
 
 # The place of a module in the order; the programs share the last one.

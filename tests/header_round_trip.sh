@@ -17,6 +17,11 @@ set -u
 absolute() { (cd "$(dirname "$1")" && echo "$PWD/$(basename "$1")"); }
 sfrtab=$(absolute "$1") sfrdump=$(absolute "$2") sfrimport=$(absolute "$3")
 shift 3
+# A header sfrdump writes keeps every slip of the registers it was made
+# from; --strict here is about the form of the header, not about them.
+NO_SLIP_RULES=(-Wno-bit-without-sfr -Wno-pin-name -Wno-core-map
+  -Wno-numbered-siblings -Wno-near-names -Wno-bit-in-other-sfr -Wno-port-shared
+  -Wno-name-clash)
 work=$(mktemp -d)
 [ -d "$work" ] || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -37,7 +42,7 @@ round_trip() {  # dialect
   mkdir "$first/$dialect" && cd "$first/$dialect" || return 1
   (cd "$first" && "$sfrdump" --header="$dialect" "$name.dat") >"$name.h" ||
     { fail "--header=$dialect failed"; return 1; }
-  "$sfrimport" --strict -o "$name.def" "$name.h" 2>import.err ||
+  "$sfrimport" --strict "${NO_SLIP_RULES[@]}" -o "$name.def" "$name.h" 2>import.err ||
     { fail "sfrimport --strict of the $dialect header: $(head -3 import.err)"; return 1; }
   build "$name" || return 1
   "$sfrdump" --diff "$first/$name.dat" "$name.dat" >diff.out

@@ -26,9 +26,12 @@ constexpr const char HELP_TEXT[] =
     "             the same in the keyword dialect: sfr P1 = 0x90;\n"
     "  --diff     compare the registers of two files by name: - only in OLD,\n"
     "             + only in NEW, ~ another kind or value\n"
-    "  --check    report registers that are probably wrong: a bit whose byte\n"
-    "             has no SFR, a bit named like a pin (P1_7) that is not that\n"
-    "             bit; several names at one address as notes\n"
+    "  --check    report registers that are probably wrong, one warning\n"
+    "             each, named by its rule: bit-without-sfr, pin-name,\n"
+    "             core-map, numbered-siblings, near-names, port-shared\n"
+    "  -Wno-RULE  (--check) do not apply RULE; -WRULE applies it again\n"
+    "  -Werror    (--check) report findings as errors\n"
+    "  --notes    (--check) also show notes: several names at one address\n"
     "  -o FILE    write to FILE, replacing it only once complete, in place\n"
     "             of standard output; not with --diff and --check\n"
     "  --guard NAME\n"
@@ -89,6 +92,7 @@ struct ParseState {
   const ModeOption* mode = nullptr;      // the first mode option given
   const ModeOption* clashing = nullptr;  // the first of another mode
   bool only_files = false;
+  const char* check_option = nullptr;  // the first option of --check alone
 };
 
 void choose_mode(ParseState& state, const ModeOption& option) {
@@ -142,6 +146,9 @@ bool finish_options(const ParseState& state, DumpOptions& options,
     return usage_error(err, std::string(state.mode->spelling) + " and " +
                                 state.clashing->spelling +
                                 " cannot be combined");
+  if (state.check_option && (!state.mode || state.mode->mode != DumpMode::CHECK))
+    return usage_error(err, std::string("option '") + state.check_option +
+                                "' requires --check");
   if (!check_file_count(state.mode, options, err)) return false;
   if (!check_output_options(state.mode, options, err)) return false;
   options.mode = state.mode ? state.mode->mode : DumpMode::ROWS;
@@ -191,13 +198,18 @@ int read_value_option(int argc, char** argv, int& i, DumpOptions& options,
 // Reads the option at argv[i], and for "--header" the word after it; false
 // after a usage error.
 bool read_option(int argc, char** argv, int& i, ParseState& state,
-                 std::FILE* err) {
+                 DumpOptions& options, std::FILE* err) {
   std::string argument = argv[i];
   if (argument == HEADER_OPTION) {
     if (i + 1 == argc)
       return usage_error(err, "option '--header' requires an argument");
     argument += '=';
     argument += argv[++i];
+  }
+  if (argument == "--notes" || read_warning_option(argument, options.slips)) {
+    options.slips.notes = options.slips.notes || argument == "--notes";
+    if (!state.check_option) state.check_option = argv[i];
+    return true;
   }
   if (const ModeOption* option = find_mode_option(argument)) {
     choose_mode(state, *option);
@@ -207,6 +219,8 @@ bool read_option(int argc, char** argv, int& i, ParseState& state,
     return usage_error(err, "invalid argument '" +
                                 argument.substr(HEADER_OPTION.size() + 1) +
                                 "' for '--header' (sdcc or sfr)");
+  if (argument.starts_with("-W"))
+    return usage_error(err, "unknown warning option '" + argument + "'");
   if (argument[1] == '-')
     return usage_error(err, "unrecognized option '" + argument + "'");
   return usage_error(err, "invalid option -- '" + argument.substr(1, 1) + "'");
@@ -230,7 +244,7 @@ bool parse_dump_options(int argc, char** argv, DumpOptions& options,
       return true;
     } else if (int read = read_value_option(argc, argv, i, options, err)) {
       if (read < 0) return false;
-    } else if (!read_option(argc, argv, i, state, err)) {
+    } else if (!read_option(argc, argv, i, state, options, err)) {
       return false;
     }
   }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "slips/slip_rules.h"
+
 enum class DumpMode {
   ROWS,
   MAP,
@@ -23,6 +25,7 @@ struct DumpOptions {
   const char* output = nullptr;  // -o; null: standard output
   const char* guard = nullptr;   // --guard; null: made from the file name
   std::vector<const char*> files;
+  SlipSwitches slips;  // -W..., --notes: what --check reports
 };
 
 // Exit status of a usage error.
@@ -31,10 +34,11 @@ constexpr int USAGE_STATUS = 2;
 // Reads the arguments after the program's name, options and files in any
 // order, as GNU programs do: "--help" or "--version" ends the reading where
 // it stands, "--" makes every later argument a file, "-" is a file (standard
-// input).  Answers false after writing the usage error to err: an unknown
-// option, two options that choose different modes, too few or too many
-// files for the mode, -o with --diff or --check, --guard without --header
-// or with a name that cannot be one.
+// input); -WRULE, -Wno-RULE, -Werror and --notes belong to --check alone.
+// Answers false after writing the usage error to err: an unknown option,
+// two options that choose different modes, a warning option without
+// --check, too few or too many files for the mode, -o with --diff or
+// --check, --guard without --header or with a name that cannot be one.
 bool parse_dump_options(int argc, char** argv, DumpOptions& options,
                         std::FILE* err);
 

@@ -52,6 +52,11 @@ std::string outcome_of(std::vector<const char*> arguments) {
   if (options.action == DumpOptions::VERSION) return "version";
   text = mode_word(options.mode);
   for (const char* file : options.files) text += std::string(" ") + file;
+  for (std::size_t rule = 0; rule < SLIP_RULE_COUNT; ++rule)
+    if (options.slips.off.test(rule))
+      text += std::string(" -Wno-") + slip_rule_name(static_cast<SlipRule>(rule));
+  if (options.slips.errors) text += " -Werror";
+  if (options.slips.notes) text += " --notes";
   return text;
 }
 
@@ -86,6 +91,15 @@ TEST(DumpOptions, CommandLines) {
        "sfrdump: --def and --bits cannot be combined\n" + TRY},
       {{}, "sfrdump: missing file operand\n" + TRY},
       {{"--map", "--"}, "sfrdump: missing file operand\n" + TRY},
+      // The warning options of --check, the last word on a rule winning.
+      {{"-Wno-core-map", "--check", "a", "-Werror", "--notes"},
+       "check a -Wno-core-map -Werror --notes"},
+      {{"--check", "-Wno-pin-name", "-Wpin-name", "a"}, "check a"},
+      {{"--check", "-Wno-core", "a"},
+       "sfrdump: unknown warning option '-Wno-core'\n" + TRY},
+      {{"--map", "-Werror", "a"},
+       "sfrdump: option '-Werror' requires --check\n" + TRY},
+      {{"--notes", "a"}, "sfrdump: option '--notes' requires --check\n" + TRY},
   };
   for (const auto& c : cases) EXPECT_EQ(outcome_of(c.arguments), c.outcome);
 }

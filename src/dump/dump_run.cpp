@@ -181,9 +181,10 @@ bool print_heading(DumpRun& run, const char* path) {
 }
 
 bool print_check(DumpRun& run, const char* path) {
-  const std::vector<Oddity> oddities = find_oddities(run.contents);
-  if (any_suspect(oddities)) run.found = true;
-  return print_oddities(path, oddities, run.out);
+  const SlipSwitches& switches = run.options.slips;
+  const SlipReport report = find_slips(slip_input_of(run.contents), switches);
+  if (!report.findings.empty()) run.found = true;
+  return print_slips(path, report, switches, run.out);
 }
 
 bool print_listing(DumpRun& run, const char* path) {

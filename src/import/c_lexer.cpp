@@ -131,6 +131,18 @@ bool skip_comment(CLexer& lexer) {
   return false;
 }
 
+// A comment that begins a line outside a directive is kept as a heading.
+bool skip_heading_or_comment(CLexer& lexer) {
+  const std::size_t start = lexer.position;
+  const bool heading = lexer.line_start && !lexer.in_directive;
+  if (!skip_comment(lexer)) return false;
+  if (heading) {
+    lexer.heading = lexer.text.substr(start, lexer.position - start);
+    ++lexer.headings;
+  }
+  return true;
+}
+
 // Blanks and comments within a line.
 void skip_blanks(CLexer& lexer) {
   for (;;) {
@@ -250,7 +262,9 @@ bool next_c_token(CLexer& lexer, CToken& token) {
     } else if (c == 0) {
       note_nul(lexer);
       ++lexer.position;
-    } else if (c != '/' || !skip_comment(lexer)) {
+    } else if (c != '/') {
+      return take_token(lexer, token, c);
+    } else if (!skip_heading_or_comment(lexer)) {
       return take_token(lexer, token, c);
     }
   }

@@ -41,6 +41,11 @@ struct CLexer {
   bool in_directive = false;
   bool nul_seen = false;
   std::string joined;  // a token split by line continuations
+  // The last comment that began a line outside a directive, and how many
+  // such there were: a heading, which may name the SFR that the
+  // declarations under it belong to.
+  std::string_view heading;
+  std::size_t headings = 0;
   Messages* messages = nullptr;
 };
 

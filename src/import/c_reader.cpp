@@ -23,7 +23,7 @@ constexpr long long MAX_MARKED_LINE = 2147483647;
 
 constexpr const char SIXTEEN_BIT[] = "16-bit SFR";
 constexpr const char THIRTY_TWO_BIT[] = "32-bit SFR";
-constexpr const char EXTERNAL_DATA[] = "in external data memory";
+constexpr const char* EXTERNAL_DATA = LEFT_OUT_EXTERNAL_DATA;
 
 // How a declaration begins: with a storage keyword of its own (__sfr,
 // __sbit and their wide forms, which begin a declaration wherever they
@@ -646,12 +646,31 @@ void read_include(ImportSession& session, CLexer& lexer, CToken& token,
   if (session.follow_include) session.follow_include(session, {name, angle, where});
 }
 
+// #define NAME TARGET, both identifiers, is kept for the slip rules, which
+// know whether TARGET is a register; any other #define is skipped.
+void read_define(ImportSession& session, CLexer& lexer, CToken& token,
+                 SourceLocation where) {
+  if (!next_c_token(lexer, token) || token.kind != CTokenKind::IDENTIFIER)
+    return skip_directive(lexer, token);
+  std::string name(token.text);
+  if (!next_c_token(lexer, token) || token.kind != CTokenKind::IDENTIFIER)
+    return skip_directive(lexer, token);
+  std::string target(token.text);
+  if (next_c_token(lexer, token) && token.kind == CTokenKind::DIRECTIVE_END)
+    session.aliases.push_back(
+        {upper_case(name), upper_case(target), where,
+         static_cast<std::uint32_t>(session.registers.declarations)});
+  skip_directive(lexer, token);
+}
+
 void read_directive(ImportSession& session, CLexer& lexer,
                     SourceLocation where) {
   CToken token;
   if (!next_c_token(lexer, token)) return;
   if (token.kind == CTokenKind::IDENTIFIER && token.text == "include")
     return read_include(session, lexer, token, where);
+  if (token.kind == CTokenKind::IDENTIFIER && token.text == "define")
+    return read_define(session, lexer, token, where);
   if (token.kind == CTokenKind::IDENTIFIER && token.text == "line") {
     next_c_token(lexer, token);
     return read_line_marker(session, lexer, token);
@@ -661,6 +680,19 @@ void read_directive(ImportSession& session, CLexer& lexer,
   skip_directive(lexer, token);
 }
 
+// Only the last heading before a declaration is kept, and only so much of
+// it as names an SFR in its first words.
+constexpr std::size_t HEADING_KEPT = 80;
+
+void keep_heading(ImportSession& session, std::string_view text) {
+  auto before = static_cast<std::uint32_t>(session.registers.declarations + 1);
+  std::string kept(text.substr(0, HEADING_KEPT));
+  if (!session.headings.empty() && session.headings.back().before == before)
+    session.headings.back().text = std::move(kept);
+  else
+    session.headings.push_back({std::move(kept), before});
+}
+
 }  // namespace
 
 void read_c_text(ImportSession& session, std::string_view text,
@@ -668,7 +700,12 @@ void read_c_text(ImportSession& session, std::string_view text,
   CLexer lexer = make_c_lexer(text, file, session.messages);
   CReader reader{session, text, {}, true, {}};
   CToken token;
+  std::size_t headings = 0;
   while (!session.failed && next_c_token(lexer, token)) {
+    if (lexer.headings != headings) {
+      headings = lexer.headings;
+      keep_heading(session, lexer.heading);
+    }
     if (token.kind == CTokenKind::HASH)
       read_directive(session, lexer, token.where);
     else

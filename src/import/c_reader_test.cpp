@@ -393,3 +393,38 @@ TEST(CReader, IncludesAreHandedOnWhereTheyStand) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the slip rules are handed besides the registers: the #define lines
+// of one word, and the comments that stand on lines of their own.
+TEST(CReader, AliasesAndHeadings) {
+  ImportTrial trial;
+  trial.read_c(
+      "#define PX0 IP0_0\n"       // kept, in upper case
+      "#define lower other\n"     // kept
+      "#define F(x) IP0_0\n"      // a macro with parameters
+      "#define N 0x10\n"          // a number
+      "#define TWO A B\n"         // more than one word
+      "#define EMPTY\n"
+      "/* Bits of IP */\n"
+      "/* the last heading counts */\n"
+      "__sfr __at (0xB8) IP;  /* a comment after a declaration */\n"
+      "  // an indented heading\n"
+      "__sbit __at (0xB8) PX0;\n"
+      "__sbit __at (0xB9) PT0;\n");
+  std::string aliases;
+  for (const DefinedAlias& alias : trial.session.aliases)
+    aliases += alias.name + "=" + alias.target + " line " +
+               std::to_string(alias.where.line) + " after " +
+               std::to_string(alias.after) + "\n";
+  EXPECT_EQ(aliases, "PX0=IP0_0 line 1 after 0\nLOWER=OTHER line 2 after 0\n");
+  std::string headings;
+  for (const Heading& heading : trial.session.headings)
+    headings += std::to_string(heading.before) + ": " + heading.text + "\n";
+  EXPECT_EQ(headings,
+            "1: /* the last heading counts */\n2: // an indented heading\n");
+  EXPECT_EQ(trial.messages(), "");
+}
+
+}  // namespace

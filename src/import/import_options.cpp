@@ -25,6 +25,11 @@ constexpr const char HELP_TEXT[] =
     "  -D NAME[=VALUE]  define NAME for the preprocessor; implies --preprocess\n"
     "  -U NAME          undefine NAME for the preprocessor; implies --preprocess\n"
     "  --strict         exit with status 1, writing nothing, after any warning\n"
+    "  -Wno-RULE        do not apply the slip rule RULE; -WRULE applies it\n"
+    "                   again\n"
+    "  -Werror          report what the slip rules find as errors: exit with\n"
+    "                   status 1, writing nothing\n"
+    "  --notes          also show notes: several names at one address\n"
     "  -MD              also write a make-style dependency file that names\n"
     "                   every file read, included ones too; only when the\n"
     "                   import succeeds\n"
@@ -35,6 +40,9 @@ constexpr const char HELP_TEXT[] =
     "  --help           display this help and exit\n"
     "  --version        output version information and exit\n"
     "\n"
+    "The slip rules: bit-without-sfr, pin-name, core-map, numbered-siblings,\n"
+    "near-names, bit-in-other-sfr, port-shared, name-clash.\n"
+    "\n"
     "A FILE of - is standard input.  Without --preprocess macros are not\n"
     "expanded and every branch of a conditional is read: for a header whose\n"
     "#if branches matter, give --preprocess or -D, as in:\n"
@@ -42,15 +50,17 @@ constexpr const char HELP_TEXT[] =
     "\n"
     "Exit status is 0 if the definition file was written, 1 if an input\n"
     "cannot be read or preprocessed, the output cannot be written, no\n"
-    "register was found or --strict saw a warning, 2 on a usage error.\n";
+    "register was found, --strict saw a warning or -Werror a slip, 2 on a\n"
+    "usage error.\n";
 
-constexpr const char SHORT_OPTIONS[] = ":o:I:x:D:U:M:";
-enum LongOnly { STRICT = 256, PREPROCESS, HELP, VERSION };
+constexpr const char SHORT_OPTIONS[] = ":o:I:x:D:U:W:M:";
+enum LongOnly { STRICT = 256, PREPROCESS, HELP, VERSION, NOTES };
 constexpr option LONG_OPTIONS[] = {
     {"strict", no_argument, nullptr, STRICT},
     {"preprocess", no_argument, nullptr, PREPROCESS},
     {"help", no_argument, nullptr, HELP},
     {"version", no_argument, nullptr, VERSION},
+    {"notes", no_argument, nullptr, NOTES},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -95,6 +105,12 @@ bool set_language(const char* word, ImportOptions& options, std::FILE* err) {
     return usage_error(err, std::string("invalid language '") + word +
                                 "' for -x (c or asm)");
   return true;
+}
+
+bool set_warning(const char* word, ImportOptions& options, std::FILE* err) {
+  std::string argument = std::string("-W") + word;
+  if (read_warning_option(argument, options.slips)) return true;
+  return usage_error(err, "unknown warning option '" + argument + "'");
 }
 
 // -D NAME[=VALUE] or -U NAME, kept as one argument of the preprocessor.
@@ -193,6 +209,9 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
       case 'x':
         if (!set_language(optarg, options, err)) return false;
         break;
+      case 'W':
+        if (!set_warning(optarg, options, err)) return false;
+        break;
       case 'D':
       case 'U':
         if (!add_macro_option(static_cast<char>(result), optarg, options, err))
@@ -200,6 +219,9 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
         break;
       case STRICT:
         options.strict = true;
+        break;
+      case NOTES:
+        options.slips.notes = true;
         break;
       case PREPROCESS:
         options.preprocess = true;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "slips/slip_rules.h"
+
 enum class InputLanguage { BY_NAME, C, ASSEMBLER };
 
 // -MD, -MF, -MT and -MP: the dependency file that names every file read.
@@ -24,6 +26,7 @@ struct ImportOptions {
   std::vector<std::string> include_folders;
   InputLanguage language = InputLanguage::BY_NAME;
   bool strict = false;
+  SlipSwitches slips;  // -W..., --notes: what the slip rules report
   // Run each C input through the C preprocessor first; -D and -U imply it.
   bool preprocess = false;
   std::vector<std::string> macro_options;  // "-DNAME[=VALUE]", "-UNAME"
@@ -38,9 +41,9 @@ constexpr int IMPORT_USAGE_STATUS = 2;
 // and files in any order: "--help" or "--version" ends the reading where it
 // stands, "--" makes every later argument a file, "-" is standard input.
 // Answers false after writing the usage error to err: an unknown option, a
-// missing argument, a language other than c and asm, no file at all, -MF,
-// -MT or -MP without -MD, or -MD without -MF or without a target (-MT, or
-// the file of -o).
+// missing argument, a language other than c and asm, a -W naming no rule,
+// no file at all, -MF, -MT or -MP without -MD, or -MD without -MF or
+// without a target (-MT, or the file of -o).
 bool parse_import_options(int argc, char** argv, ImportOptions& options,
                           std::FILE* err);
 

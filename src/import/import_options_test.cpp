@@ -37,6 +37,11 @@ std::string outcome_of(std::vector<const char*> arguments) {
   for (const std::string& folder : options.include_folders)
     text += " -I " + folder;
   for (const std::string& file : options.files) text += " " + file;
+  for (std::size_t rule = 0; rule < SLIP_RULE_COUNT; ++rule)
+    if (options.slips.off.test(rule))
+      text += std::string(" -Wno-") + slip_rule_name(static_cast<SlipRule>(rule));
+  if (options.slips.errors) text += " -Werror";
+  if (options.slips.notes) text += " --notes";
   return text;
 }
 
@@ -81,6 +86,13 @@ TEST(ImportOptions, CommandLines) {
        "sfrimport: invalid language 'C' for -x (c or asm)\n" + TRY},
       {{}, "sfrimport: missing file operand\n" + TRY},
       {{"--strict", "-o", "x"}, "sfrimport: missing file operand\n" + TRY},
+      // The warning options, also as -W RULE; the last word on a rule wins.
+      {{"-Wno-core-map", "a.h", "-Werror", "--notes"},
+       "by-name a.h -Wno-core-map -Werror --notes"},
+      {{"-W", "no-name-clash", "-Wno-pin-name", "-Wpin-name", "a.h"},
+       "by-name a.h -Wno-name-clash"},
+      {{"-Wbogus", "a.h"}, "sfrimport: unknown warning option '-Wbogus'\n" + TRY},
+      {{"a.h", "-W"}, "sfrimport: option requires an argument -- 'W'\n" + TRY},
   };
   for (const auto& c : cases) {
     std::string shown;

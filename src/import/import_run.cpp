@@ -15,6 +15,7 @@
 #include "import_options.h"
 #include "import_output.h"
 #include "import_session.h"
+#include "import_slips.h"
 #include "output/output_file.h"
 #include "preprocessor.h"
 #include "report/interrupt.h"
@@ -187,7 +188,7 @@ void follow_include(ImportRun& run, const IncludeRequest& request) {
 }
 
 // Answers false after saying why nothing is written.
-bool check_result(ImportRun& run) {
+bool check_result(ImportRun& run, std::size_t slips) {
   const RegisterSet& registers = run.session.registers;
   Messages& messages = run.session.messages;
   if (registers.registers.empty()) {
@@ -196,6 +197,11 @@ bool check_result(ImportRun& run) {
                                    "inputs; nothing written"
                                  : "every declaration was left out; nothing "
                                    "written");
+    return false;
+  }
+  if (run.options.slips.errors && slips > 0) {
+    report_failure(messages, "-Werror: %zu slip%s; nothing written", slips,
+                   slips == 1 ? "" : "s");
     return false;
   }
   if (run.options.strict && messages.warning_count > 0) {
@@ -318,8 +324,9 @@ int run_import(const ImportOptions& options, std::FILE* out, std::FILE* err) {
     if (run.session.failed) return IMPORT_FAILURE_STATUS;
     abort_if_interrupted();
   }
+  std::size_t slips = report_import_slips(run.session, options.slips);
   std::fflush(err);  // the warnings before the output, where both meet
-  if (!check_result(run)) return IMPORT_FAILURE_STATUS;
+  if (!check_result(run, slips)) return IMPORT_FAILURE_STATUS;
   std::string dependencies;
   if (options.dependencies.write && !make_dependency_text(run, dependencies))
     return IMPORT_FAILURE_STATUS;

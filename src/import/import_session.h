@@ -18,6 +18,21 @@ struct IncludeRequest {
   SourceLocation where;   // the #include line
 };
 
+// #define NAME TARGET, the body a single identifier: perhaps another name
+// of a register.
+struct DefinedAlias {
+  std::string name;
+  std::string target;
+  SourceLocation where;
+  std::uint32_t after;  // the number of declarations read before it
+};
+
+// A comment that stands on its own line(s) right before a declaration.
+struct Heading {
+  std::string text;
+  std::uint32_t before;  // the number of that declaration
+};
+
 // The files the C preprocessor read, each once, in the order its line
 // markers name them.
 struct FilesRead {
@@ -31,6 +46,8 @@ struct FilesRead {
 struct ImportSession {
   Messages messages;
   RegisterSet registers;
+  std::vector<DefinedAlias> aliases;
+  std::vector<Heading> headings;  // the last one before each declaration
   // Reads the included file in place; without it includes are not followed.
   std::function<void(ImportSession&, const IncludeRequest&)> follow_include;
   FilesRead marked_files;

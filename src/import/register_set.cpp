@@ -136,7 +136,8 @@ void keep(RegisterSet& set, const Declaration& declaration,
                            declaration.where,
                            static_cast<std::uint8_t>(declaration.name.size()),
                            declaration.kind,
-                           static_cast<std::uint8_t>(declaration.address)});
+                           static_cast<std::uint8_t>(declaration.address),
+                           static_cast<std::uint32_t>(set.declarations)});
   set.slots[slot] = {hash, static_cast<std::uint32_t>(set.registers.size())};
 }
 
@@ -170,6 +171,12 @@ void offer_register(RegisterSet& set, Messages& messages,
   if (find_predefined(folded)) {
     note_left_out(set, declaration.name, "predefined by sfrtab",
                   declaration.where);
+    set.set_aside.push_back(
+        {std::move(folded), declaration.kind,
+         static_cast<std::uint16_t>(
+             std::min<std::uint64_t>(declaration.address, UINT16_MAX)),
+         false, declaration.where,
+         static_cast<std::uint32_t>(set.declarations)});
     return;
   }
   auto address = static_cast<unsigned>(
@@ -203,6 +210,9 @@ void offer_register(RegisterSet& set, Messages& messages,
 void leave_out(RegisterSet& set, std::string_view name, std::string reason,
                SourceLocation where) {
   ++set.declarations;
+  if (reason == LEFT_OUT_EXTERNAL_DATA)
+    set.set_aside.push_back({upper_case(name), KIND_SFR, 0, true, where,
+                             static_cast<std::uint32_t>(set.declarations)});
   note_left_out(set, name, std::move(reason), where);
 }
 

@@ -21,6 +21,21 @@ struct ImportedRegister {
   std::uint8_t name_size;  // a definable name is shorter than a line
   std::uint8_t kind;       // KIND_SFR or KIND_SFRBIT
   std::uint8_t address;    // 80H to 0FFH
+  std::uint32_t declaration;  // its number among all declarations, from 1
+};
+
+// Why a declaration in external data memory is left out.
+constexpr char LEFT_OUT_EXTERNAL_DATA[] = "in external data memory";
+
+// A declaration left out that the slip rules still look at: one of a name
+// sfrtab predefines, or one in external data memory.
+struct SetAside {
+  std::string name;  // upper case
+  std::uint8_t kind;  // KIND_SFR or KIND_SFRBIT; for a predefined name
+  std::uint16_t address;  // for a predefined name, FFFFH at most
+  bool external;
+  SourceLocation where;
+  std::uint32_t declaration;
 };
 
 struct LeftOut {
@@ -72,6 +87,7 @@ struct RegisterSet {
   };
   std::vector<Slot, IndexAllocator<Slot>> slots;
   std::vector<LeftOut> left_out;
+  std::vector<SetAside> set_aside;
   std::vector<OtherLines> other_lines;
   std::size_t declarations = 0;  // every declaration met, kept or not
 };

@@ -16,6 +16,9 @@ source .ci/lib.sh
 install_missing_packages valgrind
 start_checks
 mkdir "$work/bin" "$work/logs" "$work/results"
+# The cases that run a program as another user (needs_root) start the
+# wrappers as that user, and its valgrind writes a log too.
+chmod a+rx "$work" "$work/bin" && chmod 1777 "$work/logs"
 
 # A memcheck error changes the exit status to 99, which no test expects.
 memcheck=$work/bin/memcheck

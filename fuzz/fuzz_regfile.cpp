@@ -8,6 +8,7 @@
 //   different files read the same;
 // - a rejected file is named with an offset inside it (or at its end) and a
 //   text that says what is wrong.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,6 +87,26 @@ void run_listings(const RegfileContents& contents) {
 }
 #endif
 
+// sfrdump reads no further than the header promises and one byte: that
+// part, with the size of the whole file, gets the verdict of the whole.
+void check_bounded_read(Bytes bytes, bool accepted,
+                        const RegfileProblem& whole) {
+  std::size_t header = std::min(bytes.size(), REGFILE_HEADER_SIZE);
+  std::uint64_t promised = regfile_size_by_header(bytes.first(header));
+  std::size_t read =
+      promised == 0 ? header
+                    : static_cast<std::size_t>(
+                          std::min<std::uint64_t>(bytes.size(), promised + 1));
+  RegfileContents contents;
+  RegfileProblem problem;
+  bool bounded = parse_register_file(bytes.first(read), bytes.size(), contents,
+                                     problem);
+  fuzz_check(bounded == accepted, "the bounded read changes the verdict");
+  fuzz_check(accepted || (problem.offset == whole.offset &&
+                          problem.what == whole.what),
+             "the bounded read names another problem");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -93,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Bytes bytes(data, size);
   RegfileContents contents;
   RegfileProblem problem;
-  if (!parse_register_file(bytes, contents, problem)) {
+  bool accepted = parse_register_file(bytes, contents, problem);
+  check_bounded_read(bytes, accepted, problem);
+  if (!accepted) {
     fuzz_check(problem.offset <= size, "problem offset beyond the file");
     fuzz_check(!problem.what.empty(), "problem without a description");
     return 0;

@@ -66,7 +66,8 @@ seed_regfile() {
 # The headers and include files of the import cases, nested ones too.
 seed_import() {
   local f
-  for f in "$root"/defs/*.def "$root"/tests/fuzz/import/*; do
+  for f in "$root"/defs/*.def "$root"/fuzz/corpus/import/* \
+           "$root"/tests/fuzz/import/*; do
     add_seed import "$f"
   done
   while IFS= read -r -d '' f; do

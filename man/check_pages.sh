@@ -99,6 +99,7 @@ no address
 more than an address after the directive
 an unreadable %s declaration; left out
 included file '%s' not found
+included file '%s' is not a regular file; not read
 include cycle: '%s' is being read already; not read again
 includes nested more than %d deep: '%s' not read
 #include not followed: no "FILE" or <FILE>

@@ -15,9 +15,15 @@
 #                NAME.hex holds the bytes of NAME as hex pairs, '#' comments
 #   any_files    when present, other files may be left in the scratch folder;
 #                otherwise it must hold exactly in/ and files/ afterwards
+#   needs_root   when present, the case changes owners: run by any other user
+#                it is skipped (status 77) with a message saying so
 set -u
 shopt -s nullglob
 sfrtab=$1 sfrdump=$2 sfrimport=$3 case_dir=$(cd "$4" && pwd)
+if [ -e "$case_dir/needs_root" ] && [ "$(id -u)" != 0 ]; then
+  echo "SKIP: ${case_dir##*/e2e/} changes owners and needs root"
+  exit 77
+fi
 scratch=$(mktemp -d)
 trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 [ -d "$case_dir/in" ] && cp -a "$case_dir/in/." "$scratch/"

@@ -16,6 +16,9 @@ source .ci/lib.sh
 install_missing_packages valgrind
 start_checks
 mkdir "$work/bin" "$work/logs" "$work/results"
+# The cases that run a program as another user (needs_root) start the
+# wrappers as that user, and its valgrind writes a log too.
+chmod a+rx "$work" "$work/bin" && chmod 1777 "$work/logs"
 
 # A memcheck error changes the exit status to 99, which no test expects.
 memcheck=$work/bin/memcheck
@@ -26,10 +29,16 @@ memcheck=$work/bin/memcheck
   echo '  --errors-for-leak-kinds=definite --show-leak-kinds=definite \'
   echo "  --log-file='$work/logs/%p.log' \"\$@\""
 } >"$memcheck"
+# valgrind reads the program it runs, so a case run as another user needs a
+# copy that user can read: the build folder may lie in a folder of root's
+# that nobody else may enter.
+mkdir "$work/programs"
 for program in sfrtab sfrdump sfrimport; do
-  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$memcheck" "$build/$program" \
+  cp "$build/$program" "$work/programs/$program"
+  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$memcheck" "$work/programs/$program" \
     >"$work/bin/$program"
 done
+chmod a+rx "$work/programs"
 chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump" "$work/bin/sfrimport"
 
 # One test: its number, its working folder, its command line as CTest prints

@@ -1,6 +1,7 @@
 #include "address_check.h"
 
 #include "deftext/definition_writer.h"
+#include "report/shown_text.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool address_fits(const RegfileRegister& record) {
 
 std::string what_is_wrong(const RegfileRegister& record) {
   std::string what = record.kind == KIND_SFR ? "SFR '" : "SFR bit '";
-  what.append(record.name);
+  what.append(shown_text(record.name));
   what += "' at ";
   append_assembler_hex(what, record.value);
   what += record.kind == KIND_SFR

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,21 +25,48 @@
 #include "listing.h"
 #include "output/output_file.h"
 #include "output/stream_end.h"
+#include "regfile/format.h"
 #include "regfile/regfile_reader.h"
 #include "report/interrupt.h"
+#include "report/shown_text.h"
 #include "rules/register_rules.h"
 
 namespace {
 
+// The bytes of a register data file, read no further than its header
+// promises and one byte more, so that a file of any size (a 2 GiB file of
+// zeros) costs what its header says; size is the whole file's.
+struct LoadedFile {
+  WholeFile bytes;
+  std::uint64_t size = 0;
+};
+
+bool read_register_file(int fd, LoadedFile& file) {
+  file.bytes = {};
+  if (!read_file_up_to(fd, file.bytes, REGFILE_HEADER_SIZE)) return false;
+  std::uint64_t promised = regfile_size_by_header(file.bytes.data());
+  if (promised != 0 &&
+      !read_file_up_to(fd, file.bytes, static_cast<std::size_t>(promised + 1)))
+    return false;
+  file.size = file.bytes.size;
+  if (promised == 0 || file.size <= promised) return true;
+  struct stat status;
+  if (fstat(fd, &status) != 0) return false;
+  file.size = S_ISREG(status.st_mode)
+                  ? std::max<std::uint64_t>(status.st_size, file.size)
+                  : REGFILE_SIZE_UNKNOWN;  // a pipe is not read to its end
+  return true;
+}
+
 constexpr std::string_view STANDARD_INPUT_PATH = "-";
 
-// Reads the whole file at path, or standard input for "-", into bytes.
-// Answers false with errno set when it cannot be opened or read.
-bool load_file(const char* path, WholeFile& bytes) {
-  if (path == STANDARD_INPUT_PATH) return read_whole_file(STDIN_FILENO, bytes);
+// Reads the file at path, or standard input for "-".  Answers false with
+// errno set when it cannot be opened or read.
+bool load_file(const char* path, LoadedFile& file) {
+  if (path == STANDARD_INPUT_PATH) return read_register_file(STDIN_FILENO, file);
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool loaded = read_whole_file(fd, bytes);
+  bool loaded = read_register_file(fd, file);
   int error = errno;
   close(fd);  // read only: nothing is lost when closing fails
   errno = error;
@@ -64,7 +92,7 @@ struct DumpRun {
   std::FILE* err;
   bool shown_any = false;
   bool found = false;               // --check found a suspect register
-  WholeFile bytes;  // the file being shown
+  LoadedFile file;  // the file being shown
   RegfileContents contents;
 };
 
@@ -103,17 +131,16 @@ bool looks_like_definitions(std::span<const unsigned char> bytes) {
 }
 
 // Answers what is wrong with the file, or an empty text when it can be shown.
-std::string check_file(const char* path, DumpMode mode,
-                       WholeFile& bytes,
+std::string check_file(const char* path, DumpMode mode, LoadedFile& file,
                        RegfileContents& contents) {
-  if (!load_file(path, bytes)) return std::strerror(errno);
+  if (!load_file(path, file)) return std::strerror(errno);
   RegfileProblem problem;
-  if (parse_register_file(bytes.data(), contents, problem) &&
+  if (parse_register_file(file.bytes.data(), file.size, contents, problem) &&
       check_for_mode(mode, contents, problem))
     return "";
   std::string text =
       "offset " + std::to_string(problem.offset) + ": " + problem.what;
-  if (problem.offset == 0 && looks_like_definitions(bytes.data()))
+  if (problem.offset == 0 && looks_like_definitions(file.bytes.data()))
     text += "; a definition file? build it with sfrtab first";
   return text;
 }
@@ -210,13 +237,13 @@ bool warn_reserved_names(DumpRun& run, const char* path) {
     std::fprintf(run.err,
                  "sfrdump: %s: %s: warning: a name reserved for the C "
                  "compiler; SDCC takes it, another compiler may not\n",
-                 path, shown_name(name).c_str());
+                 path, shown_text(name).c_str());
   return true;
 }
 
 FileResult dump_file(DumpRun& run, const char* path) {
   std::string problem =
-      check_file(path, run.options.mode, run.bytes, run.contents);
+      check_file(path, run.options.mode, run.file, run.contents);
   if (problem.empty()) problem = check_header(run.options, path, run.contents);
   if (!problem.empty())
     return report_file_problem(run.out, run.err, path, problem)
@@ -246,12 +273,12 @@ int run_files(const DumpOptions& options, std::FILE* out, std::FILE* err) {
 
 // Both files are read and checked before a line of the comparison is shown.
 int run_diff(const DumpOptions& options, std::FILE* out, std::FILE* err) {
-  WholeFile bytes[2];
+  LoadedFile files[2];
   RegfileContents contents[2];
   bool valid = true;
   for (int i = 0; i < 2; ++i) {
     std::string problem =
-        check_file(options.files[i], DumpMode::DIFF, bytes[i], contents[i]);
+        check_file(options.files[i], DumpMode::DIFF, files[i], contents[i]);
     if (problem.empty()) continue;
     if (!report_file_problem(out, err, options.files[i], problem))
       return report_output_failure(err);

@@ -1,14 +1,11 @@
 #include "header_names.h"
 
+#include "report/shown_text.h"
 #include "rules/register_rules.h"
 
 namespace {
 
 constexpr std::string_view COMPILER_PREFIX = "SDCC_";
-
-// Names in messages are cut here, so that a crafted file cannot make a
-// message line as long as the file.
-constexpr std::size_t SHOWN_NAME_MAX = 40;
 
 bool begins_with_two_underscores(std::string_view name) {
   return name.starts_with("__");
@@ -29,11 +26,6 @@ bool is_identifier_character(char c, bool first) {
 }
 
 }  // namespace
-
-std::string shown_name(std::string_view name) {
-  if (name.size() <= SHOWN_NAME_MAX) return std::string(name);
-  return std::string(name.substr(0, SHOWN_NAME_MAX)) + "...";
-}
 
 bool is_reserved_for_compiler(std::string_view name) {
   return name.size() >= 2 && name[0] == '_' && name[1] >= 'A' &&
@@ -66,7 +58,7 @@ bool check_header_names(const RegfileContents& contents, std::string_view guard,
   for (const RegfileRegister& record : contents.registers) {
     if (!is_sfr_or_bit(record)) continue;
     if (const char* clash = header_name_clash(record.name, guard)) {
-      problem = shown_name(record.name) + ": " + clash;
+      problem = shown_text(record.name) + ": " + clash;
       return false;
     }
   }

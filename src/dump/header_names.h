@@ -37,7 +37,4 @@ bool check_header_names(const RegfileContents& contents, std::string_view guard,
 std::vector<std::string_view> reserved_header_names(
     const RegfileContents& contents);
 
-// name as a message shows it: a long one cut and ended with "...".
-std::string shown_name(std::string_view name);
-
 #endif

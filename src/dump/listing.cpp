@@ -10,6 +10,7 @@
 #include "deftext/definition_writer.h"
 #include "name_grid.h"
 #include "regfile/format.h"
+#include "report/shown_text.h"
 #include "rules/register_rules.h"
 #include "sfr_names.h"
 
@@ -120,10 +121,11 @@ bool refuse(DefinableCheck& check, std::size_t offset, std::string what) {
 }
 
 // Built piece by piece: g++ 12 at -O3 takes "'" + name for an overlapping
-// copy and, with -Werror, fails the release build.
+// copy and, with -Werror, fails the release build.  A long name is cut, so
+// that the message stays a line.
 std::string quoted(std::string_view name) {
   std::string text(1, '\'');
-  text.append(name);
+  text.append(shown_text(name));
   text += '\'';
   return text;
 }

@@ -176,9 +176,10 @@ TEST(Listing, DefinableOnlyWhatSfrtabBuildsBack) {
        "offset 253: register 'P1': not an SFR address"},
       {with_predefined({{"P1", KIND_SFRBIT, 0x100}}),
        "offset 253: register 'P1': not an SFR bit address"},
+      // The message cuts the name it quotes.
       {with_predefined({{name_192, KIND_SFR, 0x90}}),
-       "offset 443: register '" + name_192 +
-           "': name too long for a definition line"},
+       "offset 443: register '" + name_192.substr(0, 37) +
+           "...': name too long for a definition line"},
       {with_predefined({{"P1", KIND_SFR, 0x90}, {"PSW", KIND_SFR, 0xD0}}),
        "offset 160: user register 'PSW' has the name of a predefined "
        "register, which sfrtab does not define again"},

@@ -33,15 +33,28 @@ bool at_end(const CLexer& lexer) {
   return lexer.position >= lexer.text.size();
 }
 
-// Steps over backslash-newline pairs (also backslash, CR, LF) at the
+// A line ends at LF, CR LF or a CR alone, as the C preprocessor reads
+// them: answers whether the character at ends one.  Of CR LF the LF ends
+// the line and the CR is a blank.
+bool ends_line(std::string_view text, std::size_t at) {
+  return text[at] == '\n' ||
+         (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n'));
+}
+
+bool line_end_here(const CLexer& lexer) {
+  return !at_end(lexer) && ends_line(lexer.text, lexer.position);
+}
+
+// Steps over backslash-newline pairs (any of the line ends) at the
 // position.  Answers whether there was one.
 bool skip_splices(CLexer& lexer) {
   bool skipped = false;
   const std::string_view text = lexer.text;
   while (lexer.position < text.size() && text[lexer.position] == '\\') {
     std::size_t next = lexer.position + 1;
-    if (next < text.size() && text[next] == '\r') ++next;
-    if (next >= text.size() || text[next] != '\n') break;
+    if (next + 1 < text.size() && text[next] == '\r' && text[next + 1] == '\n')
+      ++next;
+    if (next >= text.size() || !ends_line(text, next)) break;
     lexer.position = next + 1;
     ++lexer.physical_line;
     skipped = true;
@@ -63,7 +76,7 @@ void skip_block_comment(CLexer& lexer, SourceLocation start) {
   const std::string_view text = lexer.text;
   while (!at_end(lexer)) {
     char c = text[lexer.position++];
-    if (c == '\n') {
+    if (ends_line(text, lexer.position - 1)) {
       ++lexer.physical_line;
       lexer.line_start = true;
     } else if (c == '*' && peek(lexer) == '/') {
@@ -79,7 +92,9 @@ void skip_block_comment(CLexer& lexer, SourceLocation start) {
 void skip_line_comment(CLexer& lexer) {
   const std::string_view text = lexer.text;
   for (;;) {
-    std::size_t end = text.find('\n', lexer.position);
+    std::size_t end = text.find_first_of("\r\n", lexer.position);
+    while (end != std::string_view::npos && !ends_line(text, end))
+      end = text.find_first_of("\r\n", end + 1);
     if (end == std::string_view::npos) {
       lexer.position = text.size();
       return;
@@ -165,13 +180,13 @@ std::string_view take_quoted(CLexer& lexer, char quote) {
   ++lexer.position;
   for (;;) {
     int c = peek(lexer);
-    if (c == END || c == '\n') break;
+    if (c == END || line_end_here(lexer)) break;
     literal += static_cast<char>(c);
     ++lexer.position;
     if (c == quote) break;
     if (c == '\\') {
       int escaped = peek(lexer);
-      if (escaped == END || escaped == '\n') break;
+      if (escaped == END || line_end_here(lexer)) break;
       literal += static_cast<char>(escaped);
       ++lexer.position;
     }
@@ -237,7 +252,7 @@ bool next_c_token(CLexer& lexer, CToken& token) {
   for (;;) {
     int c = peek(lexer);
     if (c == END) return lexer.in_directive && end_directive(lexer, token);
-    if (c == '\n') {
+    if (line_end_here(lexer)) {
       ++lexer.position;
       ++lexer.physical_line;
       lexer.line_start = true;
@@ -267,7 +282,7 @@ bool read_header_name(CLexer& lexer, std::string& name, bool& angle) {
   for (;;) {
     int c = peek(lexer);
     if (c == close) break;
-    if (c == END || c == '\n') {
+    if (c == END || line_end_here(lexer)) {
       lexer.position = position;
       lexer.physical_line = line;
       return false;

@@ -287,6 +287,24 @@ TEST(CReader, ContinuationsJoinLines) {
             "t.h:5: warning: 'LOW' left out: not an SFR address (7FH)\n");
 }
 
+// A CR alone ends a line, as LF and CR LF do: a line comment, a directive,
+// an unclosed literal end there, lines are counted at each, and a backslash
+// before one continues the line.
+TEST(CReader, LoneCarriageReturnEndsALine) {
+  ImportTrial trial;
+  trial.read_c(
+      "// old Mac line ends\rSFR(P0, 0x80);\r"
+      "#define X 1\rSFR(P1, 0x90);\r"
+      "char* s = \"open\r; SFR(P2, 0xA0);\r"
+      "// continued \\\rSFR(HIDDEN, 0xB0);\r"
+      "/* a\rb */ SFR(LOW, 0x10);\r\n"
+      "SFR(P3, 0xB0);\r\r");
+  EXPECT_EQ(trial.registers(),
+            "P0 DATA 80H\nP1 DATA 90H\nP2 DATA 0A0H\nP3 DATA 0B0H\n");
+  EXPECT_EQ(trial.messages(),
+            "t.h:10: warning: 'LOW' left out: not an SFR address (10H)\n");
+}
+
 TEST(CReader, DirectivesAreSkippedWhole) {
   ImportTrial trial;
   trial.read_c(

@@ -147,6 +147,30 @@ std::vector<std::string> include_candidates(const ImportRun& run,
   return candidates;
 }
 
+// A folder is passed over, as the C preprocessor passes it: the name may
+// still be found in a later folder.  Any other file that is not a regular
+// file (a device, a FIFO) is refused: it could be endless.
+enum class Candidate { READ, PASSED_OVER, REFUSED, FAILED };
+
+Candidate try_candidate(ImportRun& run, const std::string& candidate,
+                        const IncludeRequest& request) {
+  OpenedFile file;
+  if (!open_source_file(candidate, file, OpenWait::NO_WAIT))
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG
+               ? Candidate::PASSED_OVER
+               : Candidate::FAILED;
+  if (S_ISREG(file.type)) {
+    read_opened(run, file, candidate, InputLanguage::C, &request.where);
+    return Candidate::READ;
+  }
+  close_opened_file(file);
+  if (S_ISDIR(file.type)) return Candidate::PASSED_OVER;
+  warn_at(run.session.messages, request.where,
+          "included file '%s' is not a regular file; not read",
+          shown_text(candidate, SHOWN_PATH_MAX).c_str());
+  return Candidate::REFUSED;
+}
+
 void follow_include(ImportRun& run, const IncludeRequest& request) {
   Messages& messages = run.session.messages;
   std::string name(request.name);
@@ -156,12 +180,9 @@ void follow_include(ImportRun& run, const IncludeRequest& request) {
                    "includes nested more than %zu deep: '%s' not read",
                    MAX_INCLUDE_DEPTH, shown.c_str());
   for (const std::string& candidate : include_candidates(run, name)) {
-    OpenedFile file;
-    if (open_source_file(candidate, file))
-      return read_opened(run, file, candidate, InputLanguage::C,
-                         &request.where);
-    if (errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
-      return fail_on(run, candidate);
+    Candidate result = try_candidate(run, candidate, request);
+    if (result == Candidate::FAILED) return fail_on(run, candidate);
+    if (result != Candidate::PASSED_OVER) return;
   }
   warn_at(messages, request.where, "included file '%s' not found",
           shown.c_str());

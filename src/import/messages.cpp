@@ -73,12 +73,6 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
   return text;
 }
 
-std::string shown_text(std::string_view text, std::size_t most) {
-  if (text.size() <= most) return std::string(text);
-  return joined({text.substr(0, most - 3), "..."});
-}
-
-
 std::string place_text(const Messages& messages, SourceLocation where) {
   return joined({shown_text(file_name(messages, where.file), SHOWN_PATH_MAX),
                  ":", std::to_string(where.line)});

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "report/shown_text.h"
+
 // Where a declaration or a directive was read: an index into the run's file
 // names, and the line there (after any line marker).
 struct SourceLocation {
@@ -42,15 +44,6 @@ void warn(Messages& messages, const char* format, ...)
 // "sfrimport: MESSAGE", not counted as a warning.
 void report_failure(Messages& messages, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-
-// A name or word of the input as messages and comments show it: at most
-// most characters, a longer one cut and ended with "...".  A file name may
-// be longer than a name, but one from the input (an #include, a line
-// marker) must not make every message a megabyte long either.
-constexpr std::size_t SHOWN_TEXT_MAX = 40;
-constexpr std::size_t SHOWN_PATH_MAX = 1024;
-std::string shown_text(std::string_view text,
-                       std::size_t most = SHOWN_TEXT_MAX);
 
 // The pieces one after another.  Texts are joined with this rather than
 // with + on a literal, which g++ 12 at -O3 takes for an overlapping copy.

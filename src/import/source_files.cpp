@@ -8,8 +8,10 @@
 
 #include "report/interrupt.h"
 
-bool open_source_file(const std::string& path, OpenedFile& file) {
-  file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool open_source_file(const std::string& path, OpenedFile& file,
+                      OpenWait wait) {
+  int flags = O_RDONLY | O_CLOEXEC | (wait == OpenWait::NO_WAIT ? O_NONBLOCK : 0);
+  file.fd = open(path.c_str(), flags);
   if (file.fd < 0) {
     if (errno == EINTR) abort_if_interrupted();  // an open blocked on a FIFO
     return false;
@@ -20,6 +22,7 @@ bool open_source_file(const std::string& path, OpenedFile& file) {
     return false;
   }
   file.identity = {status.st_dev, status.st_ino};
+  file.type = status.st_mode & S_IFMT;
   return true;
 }
 

@@ -20,10 +20,15 @@ struct FileIdentity {
 struct OpenedFile {
   int fd = -1;
   FileIdentity identity;
+  mode_t type = 0;  // the S_IFMT bits: a regular file, a folder, a FIFO...
 };
 
 // Opens path for reading.  Answers false with errno set when it cannot.
-bool open_source_file(const std::string& path, OpenedFile& file);
+// An included file is opened without waiting, since the open of a FIFO
+// would wait for a writer: the includer reads only regular files.
+enum class OpenWait { WAIT, NO_WAIT };
+bool open_source_file(const std::string& path, OpenedFile& file,
+                      OpenWait wait = OpenWait::WAIT);
 
 // Reads the opened file to its end and closes it.  Answers false with
 // errno set when reading fails.

@@ -5,10 +5,23 @@
 // target only once it is complete and closed: a failed or interrupted run
 // leaves the old file (or none) in place, never a truncated one.  A symbolic
 // link is followed, so the file it points to is replaced and the link stays.
-// A replaced file keeps its permission bits; a new one gets 0666 less the
-// umask, as a plain create would.  Targets that are not regular files
-// (devices, FIFOs) are written in place, and so is a target whose directory
-// takes no temporary file.
+// The directory is reached by the name as given (and by each link's own
+// text), never through an absolute path, so a path longer than PATH_MAX
+// from the root changes nothing, and a directory renamed during the run
+// still gets its temporary removed.
+//
+// A replaced file keeps its owner, group and permission bits (set-id bits
+// included, since the owner is the same); a new one gets 0666 less the
+// umask, as a plain create would.  A replaced file is a new file: another
+// hard link to the old one keeps the old content.
+//
+// Written in place, as a plain open would write them, are: targets that are
+// not regular files (devices, FIFOs), a link to no file, a target whose
+// directory takes no temporary file, and a target whose owner or group the
+// process cannot give to a new file (among them a file of another owner in
+// a sticky directory such as /tmp, which could not be renamed over).  A
+// target that a plain open for writing would refuse (a read-only file, also
+// to its owner) is refused with that open's errno.
 //
 // Nothing here reports: each failure is answered, with errno set, and the
 // program words it.  An interrupt that makes a blocked open, flush or close
@@ -45,8 +58,9 @@ CommitFailure commit_output();
 // kept, so the caller can still word the failure that made it give up.
 void abandon_output();
 
-// The file the temporary replaces, with links resolved; empty when the
-// output is written in place.
+// The file the temporary replaces, with links followed (a link's relative
+// text is joined to the folder of the link, not resolved further); empty
+// when the output is written in place.
 const char* replaced_path();
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -25,8 +26,9 @@ class OutputFileTest : public testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string path(const char* name) const { return dir_ + "/" + name; }
-  std::string listing() const {
-    std::string command = "ls -A '" + dir_ + "' > '" + dir_ + ".list'";
+  std::string listing(const std::string& folder = "") const {
+    std::string command =
+        "ls -A '" + dir_ + "/" + folder + "' > '" + dir_ + ".list'";
     if (std::system(command.c_str()) != 0) return "ls failed";
     std::ifstream in(dir_ + ".list");
     std::stringstream text;
@@ -53,6 +55,20 @@ TEST_F(OutputFileTest, WritesUnderATemporaryNameUntilCommitted) {
   EXPECT_EQ(listing(), "reg.dat\n");
   EXPECT_EQ(contents(path("reg.dat")), "new");
   EXPECT_EQ(replaced_path(), path("reg.dat"));
+}
+
+// A name too long to take the temporary's dot and suffix still gets one,
+// cut to fit: the link to the old file keeps the old content.
+TEST_F(OutputFileTest, LongestNameIsStillReplaced) {
+  std::string name = path(std::string(255, 'n').c_str());
+  { std::ofstream(name) << "old"; }
+  ASSERT_EQ(link(name.c_str(), path("old").c_str()), 0);
+  std::FILE* out = open_output(name.c_str());
+  ASSERT_NE(out, nullptr);
+  std::fputs("new", out);
+  EXPECT_EQ(commit_output(), CommitFailure::NONE);
+  EXPECT_EQ(contents(name), "new");
+  EXPECT_EQ(contents(path("old")), "old");
 }
 
 // Each failure comes back with its errno.
@@ -134,6 +150,35 @@ TEST_F(OutputFileTest, EndingSignalsRemoveTheTemporary) {
     EXPECT_EQ(listing(), "reg.dat\n") << "signal " << signal_number;
     EXPECT_EQ(contents(path("reg.dat")), "old");
   }
+}
+
+// The temporary is removed in the folder it was made in, wherever that
+// folder has been moved to since: by a failed write, and by a signal.
+TEST_F(OutputFileTest, TemporaryGoesWithItsRenamedFolder) {
+  ASSERT_EQ(mkdir(path("a").c_str(), 0777), 0);
+  ASSERT_NE(open_output(path("a/reg.dat").c_str()), nullptr);
+  ASSERT_EQ(std::rename(path("a").c_str(), path("b").c_str()), 0);
+  abandon_output();
+  EXPECT_EQ(listing("b"), "");
+
+  EXPECT_EXIT(
+      {
+        arm_interrupt_handling();
+        open_output(path("b/reg.dat").c_str());
+        std::rename(path("b").c_str(), path("c").c_str());
+        std::raise(SIGTERM);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(listing("c"), "");
+
+  // And a commit still lands beside the temporary, in the moved folder.
+  std::FILE* out = open_output(path("c/reg.dat").c_str());
+  ASSERT_NE(out, nullptr);
+  std::fputs("new", out);
+  ASSERT_EQ(std::rename(path("c").c_str(), path("d").c_str()), 0);
+  EXPECT_EQ(commit_output(), CommitFailure::NONE);
+  EXPECT_EQ(listing("d"), "reg.dat\n");
+  EXPECT_EQ(contents(path("d/reg.dat")), "new");
 }
 
 TEST_F(OutputFileTest, FatalReportRemovesTheTemporary) {

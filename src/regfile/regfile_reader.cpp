@@ -1,8 +1,10 @@
 #include "regfile_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "format.h"
+#include "report/shown_text.h"
 #include "rules/register_rules.h"
 
 namespace {
@@ -57,20 +59,29 @@ bool check_header(Bytes bytes, RegfileProblem& problem) {
 
 // Once the size matches, every offset below the end of the register table
 // is inside the buffer, and the count is at most a third of the size.
-bool check_size(Bytes bytes, std::uint32_t count, std::uint32_t name_bytes,
-                RegfileProblem& problem) {
-  std::uint64_t expected = REGFILE_HEADER_SIZE + std::uint64_t{name_bytes} +
-                           std::uint64_t{count} * REGFILE_ENTRY_SIZE;
-  if (bytes.size() == expected) return true;
+std::uint64_t size_by_header(std::uint32_t count, std::uint32_t name_bytes) {
+  return REGFILE_HEADER_SIZE + std::uint64_t{name_bytes} +
+         std::uint64_t{count} * REGFILE_ENTRY_SIZE;
+}
+
+bool check_size(Bytes bytes, std::uint64_t file_size, std::uint32_t count,
+                std::uint32_t name_bytes, RegfileProblem& problem) {
+  std::uint64_t expected = size_by_header(count, name_bytes);
+  // What bytes lack of their promise is missing from the file.
+  if (bytes.size() < expected) file_size = std::min<std::uint64_t>(file_size, bytes.size());
+  if (file_size == expected && bytes.size() == expected) return true;
   std::string promise = "the header gives " +
                         count_of(count, "register", "registers") + " and " +
                         count_of(name_bytes, "name byte", "name bytes") + ", " +
                         std::to_string(expected) + " bytes in all";
-  if (bytes.size() < expected)
-    return fail(problem, bytes.size(), "file ends early: " + promise);
+  if (file_size < expected)
+    return fail(problem, static_cast<std::size_t>(file_size),
+                "file ends early: " + promise);
+  std::string past = file_size == REGFILE_SIZE_UNKNOWN
+                         ? std::string("bytes")
+                         : count_of(file_size - expected, "byte", "bytes");
   return fail(problem, static_cast<std::size_t>(expected),
-              count_of(bytes.size() - expected, "byte", "bytes") +
-                  " past the end: " + promise);
+              past + " past the end: " + promise);
 }
 
 // Takes the entry at offset, which is below end, and moves offset past it.
@@ -134,7 +145,7 @@ bool parse_register_table(Bytes bytes, RegfileContents& contents,
     if (!is_known_kind(kind))
       return fail(problem, offset,
                   "unknown register kind " + std::to_string(kind) + " for '" +
-                      std::string(record.name) + "'");
+                      shown_text(record.name) + "'");
     record.kind = kind;
     record.value = get_word(bytes, offset + 1);
     offset += REGFILE_ENTRY_SIZE;
@@ -146,13 +157,26 @@ bool parse_register_table(Bytes bytes, RegfileContents& contents,
 
 bool parse_register_file(Bytes bytes, RegfileContents& contents,
                          RegfileProblem& problem) {
+  return parse_register_file(bytes, bytes.size(), contents, problem);
+}
+
+bool parse_register_file(Bytes bytes, std::uint64_t file_size,
+                         RegfileContents& contents, RegfileProblem& problem) {
   contents = RegfileContents{};
   if (!check_header(bytes, problem)) return false;
   std::uint32_t count = get_dword(bytes, REGFILE_COUNT_OFFSET);
   contents.name_bytes = get_dword(bytes, REGFILE_NAME_BYTES_OFFSET);
-  return check_size(bytes, count, contents.name_bytes, problem) &&
+  return check_size(bytes, file_size, count, contents.name_bytes, problem) &&
          parse_name_table(bytes, count, contents, problem) &&
          parse_register_table(bytes, contents, problem);
+}
+
+std::uint64_t regfile_size_by_header(Bytes bytes) {
+  RegfileProblem ignored;
+  if (bytes.size() < REGFILE_HEADER_SIZE || !check_header(bytes, ignored))
+    return 0;
+  return size_by_header(get_dword(bytes, REGFILE_COUNT_OFFSET),
+                        get_dword(bytes, REGFILE_NAME_BYTES_OFFSET));
 }
 
 std::size_t register_entry_offset(const RegfileContents& contents,

@@ -41,6 +41,22 @@ struct RegfileProblem {
 bool parse_register_file(std::span<const std::uint8_t> bytes,
                          RegfileContents& contents, RegfileProblem& problem);
 
+// A file read no further than its header promises, of which bytes holds
+// only the first part, parsed with the size of the whole file: the size a
+// regular file has, or REGFILE_SIZE_UNKNOWN for one (a pipe) that holds
+// more bytes than bytes does, how many more not known.  Nothing past a
+// file of the size its header gives is needed: a file of another size is
+// refused for that alone.
+constexpr std::uint64_t REGFILE_SIZE_UNKNOWN = ~std::uint64_t{0};
+bool parse_register_file(std::span<const std::uint8_t> bytes,
+                         std::uint64_t file_size, RegfileContents& contents,
+                         RegfileProblem& problem);
+
+// The size a file has by its header, which bytes (the file's first bytes)
+// holds whole; 0 when they hold no header of a register data file of this
+// version.
+std::uint64_t regfile_size_by_header(std::span<const std::uint8_t> bytes);
+
 // Where the register table entry of the register at index begins.
 std::size_t register_entry_offset(const RegfileContents& contents,
                                   std::size_t index);

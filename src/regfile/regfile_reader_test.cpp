@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,61 @@ TEST(RegfileReader, FileCutAtEveryLength) {
     EXPECT_EQ(problem_of(cut),
               "offset " + std::to_string(size) + ": " + expected);
   }
+}
+
+// The size a reader bounds its read by: only a whole header of this format
+// gives one.
+TEST(RegfileReader, SizeByHeader) {
+  std::vector<std::uint8_t> whole = file_of(predefined_entries());
+  auto header = [&](std::size_t size) {
+    return regfile_size_by_header(std::span(whole).first(size));
+  };
+  EXPECT_EQ(header(11), 249u);
+  EXPECT_EQ(header(249), 249u);
+  EXPECT_EQ(header(10), 0u);  // cut inside the header
+  std::vector<std::uint8_t> huge = whole;
+  huge[3] = huge[4] = huge[5] = huge[6] = 0xFF;  // 2^32 - 1 registers
+  huge[7] = huge[8] = huge[9] = huge[10] = 0xFF;
+  EXPECT_EQ(regfile_size_by_header(huge), 11u + 0xFFFFFFFFull * 4);
+  std::vector<std::uint8_t> zeros(11, 0);
+  EXPECT_EQ(regfile_size_by_header(zeros), 0u);
+  whole[2] = 3;  // another version
+  EXPECT_EQ(header(11), 0u);
+}
+
+// A file read no further than its header's promise and one byte: only the
+// whole file's size tells how much more it holds.
+TEST(RegfileReader, PartOfALongerFile) {
+  std::vector<std::uint8_t> whole = file_of(predefined_entries());
+  std::vector<std::uint8_t> read = whole;
+  read.push_back(0);  // the one byte read past the promise
+  struct Case {
+    std::uint64_t file_size;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {250, "offset 249: 1 byte past the end"},
+      {2147483648, "offset 249: 2147483399 bytes past the end"},
+      {REGFILE_SIZE_UNKNOWN, "offset 249: bytes past the end"},
+  };
+  for (const Case& c : cases) {
+    RegfileContents contents;
+    RegfileProblem problem;
+    EXPECT_FALSE(parse_register_file(read, c.file_size, contents, problem));
+    EXPECT_EQ("offset " + std::to_string(problem.offset) + ": " + problem.what,
+              std::string(c.expected) +
+                  ": the header gives 31 registers and 145 name bytes, 249 "
+                  "bytes in all");
+  }
+  RegfileContents contents;
+  RegfileProblem problem;
+  EXPECT_TRUE(parse_register_file(whole, 249, contents, problem));
+  EXPECT_EQ(contents.registers.size(), 31u);
+  // Bytes that end before a size said to be larger: the file ends there.
+  std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + 100);
+  EXPECT_FALSE(parse_register_file(cut, 249, contents, problem));
+  EXPECT_EQ(problem.offset, 100u);
+  EXPECT_EQ(problem.what.substr(0, 16), "file ends early:");
 }
 
 using Change = std::function<void(std::vector<std::uint8_t>&)>;

@@ -15,20 +15,27 @@ int digit_value(char c) {
 bool parse_digits(std::string_view digits, unsigned radix,
                   std::uint64_t& value) {
   if (digits.empty()) return false;
+  // value * radix + digit stays within SATURATED_VALUE unless value is
+  // above its quotient by radix, or equal to it with digit above the
+  // remainder: one division for the number, not one for each digit.
+  const std::uint64_t quotient = SATURATED_VALUE / radix;
+  const std::uint64_t remainder = SATURATED_VALUE % radix;
   value = 0;
   for (char c : digits) {
     int digit = digit_value(c);
     if (digit >= static_cast<int>(radix)) return false;
-    if (value > (SATURATED_VALUE - static_cast<unsigned>(digit)) / radix)
+    const auto d = static_cast<unsigned>(digit);
+    if (value > quotient || (value == quotient && d > remainder))
       value = SATURATED_VALUE;
     else
-      value = value * radix + static_cast<unsigned>(digit);
+      value = value * radix + d;
   }
   return true;
 }
 
 // u or U, l or L, ll or LL, and a u with either length before or after it.
 bool is_integer_suffix(std::string_view suffix) {
+  if (suffix.empty()) return true;  // most constants have none
   constexpr std::string_view FORMS[] = {"",   "u",  "l",   "ll",
                                         "ul", "lu", "ull", "llu"};
   if (suffix.size() > 3 || suffix.find("lL") != std::string_view::npos ||

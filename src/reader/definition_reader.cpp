@@ -23,6 +23,9 @@ struct DefinitionReader::LineName {
   std::size_t end = 0;  // where the next word is looked for
   NameKey key;          // a length of 0: the line has no word
   bool keyed = false;   // whether the rest of the key is made yet
+  // Whether the word is taken yet: pass 2 leaves the names of lines ahead
+  // in the line while the registers come in the order of definition.
+  bool taken = true;
 };
 
 // What the reading of one stream keeps from line to line.
@@ -92,6 +95,16 @@ bool take_known_directive(const char* text, RegisterRecord* record,
   return false;
 }
 
+// Whether the word at text, folded, is name, which has no separator in it:
+// the comparison that copying the word and comparing the copy would make.
+bool is_word_at(const char* text, const char* name) {
+  std::size_t i = 0;
+  for (; name[i] != '\0'; ++i)
+    if (WORD_CHARACTER[static_cast<unsigned char>(text[i])] != name[i])
+      return false;
+  return WORD_CHARACTER[static_cast<unsigned char>(text[i])] == '\0';
+}
+
 bool starts_word(const char* text) {
   return WORD_CHARACTER[static_cast<unsigned char>(*text)] != '\0';
 }
@@ -159,6 +172,7 @@ void DefinitionReader::take_name(const char* line, LineName& name,
     name.key = NameKey{length};
   }
   name.keyed = keyed;
+  name.taken = true;
 }
 
 const NameKey& DefinitionReader::key_of(LineName& name) const {
@@ -178,6 +192,20 @@ bool DefinitionReader::follows_definition_order(const char* name) const {
   return next && std::strcmp(next->name, name) == 0;
 }
 
+// Pass 2: whether the line names the register defined next, and if so
+// moves past it.  That register's name passed its check when it was
+// defined, so the line's word is compared where it stands, neither copied
+// nor checked again: most lines of pass 2 need nothing else.
+bool DefinitionReader::passes_in_order(const char* line) {
+  const RegisterRecord* next = table_.defined_at(next_defined_);
+  if (!next || !is_word_at(line + count_blanks(line), next->name)) return false;
+  StreamState& state = *stream_;
+  if (!state.pending) state.pending = table_.new_record();
+  state.lookups_to_prepare = false;
+  next_defined_ = table_.next_defined(next_defined_);
+  return true;
+}
+
 // Answers whether the line ends here because its name is already known,
 // after the report that pass 1 makes for it.
 bool DefinitionReader::report_known_name(const char* name,
@@ -193,6 +221,10 @@ bool DefinitionReader::report_known_name(const char* name,
 
 // One line: name, lookup, directive, value, anything left over.
 void DefinitionReader::process_line(const char* line, LineName& name) {
+  if (!name.taken) {
+    if (passes_in_order(line)) return;
+    take_name(line, name, false);
+  }
   if (name.key.length == 0) return;  // blank or comment line
   StreamState& state = *stream_;
   if (!state.pending) state.pending = table_.new_record();
@@ -242,6 +274,10 @@ void DefinitionReader::prepare_lines_ahead() {
   std::size_t count = look_ahead(state.reader, found, LOOK_AHEAD_LINES);
   for (std::size_t i = 0; i < count; ++i) {
     LineName& name = state.ahead[found[i].ahead_slot];
+    if (pass_ == 2 && !state.lookups_to_prepare) {
+      name.taken = false;
+      continue;
+    }
     take_name(found[i].text, name, state.lookups_to_prepare);
     if (name.key.length > 0 && state.lookups_to_prepare)
       table_.prepare_lookup(name.key);

@@ -31,6 +31,7 @@ class DefinitionReader {
 
   void process_line(const char* line, LineName& name);
   bool follows_definition_order(const char* name) const;
+  bool passes_in_order(const char* line);
   bool report_known_name(const char* name, const LookupResult& known) const;
   void prepare_lines_ahead();
   void take_name(const char* line, LineName& name, bool keyed) const;

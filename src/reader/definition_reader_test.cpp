@@ -315,6 +315,16 @@ TEST_F(DefinitionReaderTest, PassTwoKnowsRegistersInAnyOrder) {
             "ERROR: regs.def, line 3: missing directive\n");
 }
 
+// In the order of definition pass 2 compares the line's word with the name
+// due next: a word that only begins with it is another name, and a word in
+// lower case is the same one.
+TEST_F(DefinitionReaderTest, PassTwoComparesWholeWordsWithTheNameDueNext) {
+  EXPECT_EQ(read("P1 DATA 90H\nP2 DATA 0A0H\n", 1), "");
+  EXPECT_EQ(read("P1X DATA 91H\np1\nP2;x\nP2X\n", 2),
+            "ERROR: regs.def, line 4: missing directive\n");
+  EXPECT_EQ(user_registers(), "P1 2 90\nP2 2 A0\nP1X 2 91\n");
+}
+
 // Only a file changed between the passes shows pass 2 new lines.
 TEST_F(DefinitionReaderTest, PassTwoChecksNewLinesLikePassOne) {
   EXPECT_EQ(read("1P DATA 90H\nP.1 BIT 80H\nNEW WORD 1\nN2 DATA\nN3 BIT 0C0H\n", 2),

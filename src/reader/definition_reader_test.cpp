@@ -316,13 +316,19 @@ TEST_F(DefinitionReaderTest, PassTwoKnowsRegistersInAnyOrder) {
 }
 
 // In the order of definition pass 2 compares the line's word with the name
-// due next: a word that only begins with it is another name, and a word in
-// lower case is the same one.
+// due next, from lines it has not taken yet: a hundred lines in order bring
+// it there.  A word that only begins with that name is another name, and a
+// word in lower case is the same one.
 TEST_F(DefinitionReaderTest, PassTwoComparesWholeWordsWithTheNameDueNext) {
-  EXPECT_EQ(read("P1 DATA 90H\nP2 DATA 0A0H\n", 1), "");
-  EXPECT_EQ(read("P1X DATA 91H\np1\nP2;x\nP2X\n", 2),
-            "ERROR: regs.def, line 4: missing directive\n");
-  EXPECT_EQ(user_registers(), "P1 2 90\nP2 2 A0\nP1X 2 91\n");
+  std::string in_order;
+  for (int i = 0; i < 100; ++i)
+    in_order += "X" + std::to_string(i) + " DATA 80H\n";
+  EXPECT_EQ(read(in_order + "P1 DATA 90H\nP2 DATA 0A0H\n", 1), "");
+  const std::uint32_t defined = table().totals().register_count;
+  EXPECT_EQ(read(in_order + "P1X DATA 91H\np1\nP2;x\nP2X\n", 2),
+            "ERROR: regs.def, line 104: missing directive\n");
+  EXPECT_EQ(table().totals().register_count, defined + 1);
+  EXPECT_NE(user_registers().find("P1X 2 91\n"), std::string::npos);
 }
 
 // Only a file changed between the passes shows pass 2 new lines.

@@ -54,6 +54,11 @@ bool is_control_character(char c) {
 }
 
 void append_sanitized(std::string& text, std::string_view piece) {
+  // Most pieces have no control character: one append, not one a character.
+  if (std::none_of(piece.begin(), piece.end(), is_control_character)) {
+    text.append(piece);
+    return;
+  }
   for (char c : piece) text += is_control_character(c) ? '?' : c;
 }
 
@@ -73,17 +78,20 @@ void replace_control_characters(std::string& text) {
 }
 
 void append_assembler_hex(std::string& text, std::uint64_t value) {
-  // Written for every line of a large file: digits by hand, not printf.
-  char digits[16];
-  std::size_t length = 0;
+  // Written for every line of a large file: digits by hand, not printf,
+  // from the end of a buffer that is then appended at once.
+  char word[20];
+  std::size_t first = sizeof word;
+  word[--first] = 'H';
+  std::size_t digits = 0;
   do {
-    digits[length++] = "0123456789ABCDEF"[value & 0xF];
+    word[--first] = "0123456789ABCDEF"[value & 0xF];
     value >>= 4;
+    ++digits;
   } while (value != 0);
-  if (length == 1) digits[length++] = '0';
-  if (digits[length - 1] > '9') text += '0';
-  while (length > 0) text += digits[--length];
-  text += 'H';
+  if (digits == 1) word[--first] = '0';
+  if (word[first] > '9') word[--first] = '0';
+  text.append(word + first, sizeof word - first);
 }
 
 std::size_t definition_name_width(std::size_t longest) {

@@ -80,7 +80,7 @@ constexpr CoreRegister CORE_MAP[] = {
 
 // A name of up to eight characters as one number, so that a search of the
 // core map compares numbers: every register of an input is looked up, and
-// a walk of the map comparing names was a tenth of all the rules' work.
+// a walk of the map comparing names was a sixth of all the rules' work.
 constexpr std::size_t PACKED_NAME_MAX = 8;
 
 constexpr std::uint64_t packed_name(std::string_view name) {
@@ -441,7 +441,8 @@ void check_siblings(SlipContext& context,
   auto earlier = [](const SlipRegister* a, const SlipRegister* b) {
     return is_later(*b, *a);
   };
-  // Registers come in input order, mostly the order wanted already.
+  // Registers come in input order, mostly the order wanted already; two
+  // registers that neither comes first in are alike to every rule here.
   if (!std::is_sorted(at.begin(), at.end(), earlier))
     std::sort(at.begin(), at.end(), earlier);
   std::vector<std::uint64_t>& keys = context.sibling_keys;

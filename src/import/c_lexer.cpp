@@ -11,6 +11,10 @@ enum CharClass : std::uint8_t {
   IDENTIFIER_START = 1,
   IDENTIFIER_PART = 2,
   NUMBER_PART = 4,
+  // Where a block comment's scan must look closer: a possible end, a line
+  // end.
+  COMMENT_STOP = 8,
+  LINE_END = 16,
 };
 
 constexpr std::array<std::uint8_t, 256> CHAR_CLASSES = [] {
@@ -20,7 +24,9 @@ constexpr std::array<std::uint8_t, 256> CHAR_CLASSES = [] {
     bool digit = c >= '0' && c <= '9';
     classes[c] = (letter ? IDENTIFIER_START : 0) |
                  (letter || digit ? IDENTIFIER_PART | NUMBER_PART : 0) |
-                 (c == '.' ? NUMBER_PART : 0);
+                 (c == '.' ? NUMBER_PART : 0) |
+                 (c == '*' || c == '\n' || c == '\r' ? COMMENT_STOP : 0) |
+                 (c == '\n' || c == '\r' ? LINE_END : 0);
   }
   return classes;
 }();
@@ -75,6 +81,11 @@ SourceLocation here(const CLexer& lexer) {
 void skip_block_comment(CLexer& lexer, SourceLocation start) {
   const std::string_view text = lexer.text;
   while (!at_end(lexer)) {
+    // Most of a comment is plain text, which neither ends it nor a line.
+    while (lexer.position < text.size() &&
+           !has_class(text[lexer.position], COMMENT_STOP))
+      ++lexer.position;
+    if (at_end(lexer)) break;
     char c = text[lexer.position++];
     if (ends_line(text, lexer.position - 1)) {
       ++lexer.physical_line;
@@ -88,13 +99,19 @@ void skip_block_comment(CLexer& lexer, SourceLocation start) {
           "unterminated comment; the rest of the file is not read");
 }
 
+// Where the next CR or LF stands at or after from, or npos.
+std::size_t next_line_break(std::string_view text, std::size_t from) {
+  while (from < text.size() && !has_class(text[from], LINE_END)) ++from;
+  return from < text.size() ? from : std::string_view::npos;
+}
+
 // Up to the line end, which stays for the caller; a continued line goes on.
 void skip_line_comment(CLexer& lexer) {
   const std::string_view text = lexer.text;
   for (;;) {
-    std::size_t end = text.find_first_of("\r\n", lexer.position);
+    std::size_t end = next_line_break(text, lexer.position);
     while (end != std::string_view::npos && !ends_line(text, end))
-      end = text.find_first_of("\r\n", end + 1);
+      end = next_line_break(text, end + 1);
     if (end == std::string_view::npos) {
       lexer.position = text.size();
       return;

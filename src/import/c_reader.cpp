@@ -109,15 +109,32 @@ constexpr std::array<std::uint8_t, LONGEST_KEYWORD + 2> KEYWORDS_OF_LENGTH =
 
 constexpr Keyword NO_KEYWORD = {"", Form::NONE, KIND_SFR, nullptr};
 
+// A word of up to LONGEST_KEYWORD characters as one number, so that a
+// keyword is told by one comparison.
+constexpr std::uint64_t packed(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t at = 0; at < text.size(); ++at)
+    word |= std::uint64_t{static_cast<unsigned char>(text[at])} << (8 * at);
+  return word;
+}
+
+constexpr std::array<std::uint64_t, KEYWORD_COUNT> PACKED_KEYWORDS = [] {
+  std::array<std::uint64_t, KEYWORD_COUNT> words{};
+  for (std::size_t at = 0; at < KEYWORD_COUNT; ++at)
+    words[at] = packed(KEYWORDS[at].text);
+  return words;
+}();
+
 const Keyword& keyword_of(std::string_view text) {
   // Most identifiers are none of the keywords: the first character or the
   // length tells.
   if (text.empty() || text.size() > LONGEST_KEYWORD ||
       (text[0] != '_' && text[0] != 's' && text[0] != 'S' && text[0] != 'v'))
     return NO_KEYWORD;
+  const std::uint64_t word = packed(text);
   for (std::size_t at = KEYWORDS_OF_LENGTH[text.size()];
        at < KEYWORDS_OF_LENGTH[text.size() + 1]; ++at)
-    if (KEYWORDS[at].text == text) return KEYWORDS[at];
+    if (PACKED_KEYWORDS[at] == word) return KEYWORDS[at];
   return NO_KEYWORD;
 }
 

@@ -19,6 +19,16 @@ std::uint32_t hash_folded(const RegisterSet& set, std::string_view name) {
   return hash.finish();
 }
 
+// The same of a name already in upper case, eight characters a step.
+std::uint32_t hash_upper(const RegisterSet& set, std::string_view upper) {
+  NameHash hash = set.index.new_hash();
+  std::size_t at = 0;
+  for (; at + 8 <= upper.size(); at += 8) hash.add_word(upper.data() + at);
+  for (; at < upper.size(); ++at)
+    hash.add(static_cast<unsigned char>(upper[at]));
+  return hash.finish();
+}
+
 // Whether the register at a place in the set is called name, in any case.
 auto is_called(const RegisterSet& set, std::string_view name) {
   return [&set, name](std::uint32_t place) {
@@ -128,7 +138,7 @@ void offer_register(RegisterSet& set, Messages& messages,
     warn_left_out(set, messages, declaration.name, reason, declaration.where);
     return;
   }
-  const std::uint32_t hash = hash_folded(set, declaration.name);
+  const std::uint32_t hash = hash_upper(set, folded);
   NameIndex::Place found = set.index.find(hash, is_called(set, declaration.name));
   if (found.number != NameIndex::NO_ENTRY) {
     const ImportedRegister* first = &set.registers[found.number];

@@ -1,6 +1,7 @@
 #include "definition_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "rules/definition_format.h"
@@ -14,6 +15,23 @@ constexpr std::size_t COMMENT_GAP = 2;
 constexpr char COMMENT_PREFIX[] = {COMMENT_START, ' ', '\0'};
 constexpr std::size_t COMMENT_ROOM =
     MAX_LINE_LENGTH - (sizeof COMMENT_PREFIX - 1);
+
+// Written for every line of a large file: digits by hand, not printf, from
+// the end of the buffer.  Answers the word, which lies in buffer.
+using HexWord = char[20];
+std::string_view hex_word(HexWord& word, std::uint64_t value) {
+  std::size_t first = sizeof word;
+  word[--first] = 'H';
+  std::size_t digits = 0;
+  do {
+    word[--first] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+    ++digits;
+  } while (value != 0);
+  if (digits == 1) word[--first] = '0';
+  if (word[first] > '9') word[--first] = '0';
+  return {word + first, sizeof word - first};
+}
 
 void pad(std::string& text, std::size_t line_start, std::size_t size) {
   std::size_t length = text.size() - line_start;
@@ -32,7 +50,8 @@ std::size_t append_aligned(std::string& text, const DefinitionLine& definition,
       std::max(name_width, definition.name.size()) + 1 + DIRECTIVE_COLUMN);
   text += ' ';
   std::size_t value_start = text.size();
-  append_assembler_hex(text, definition.value);
+  HexWord word;
+  text.append(hex_word(word, definition.value));
   return value_start;
 }
 
@@ -70,6 +89,43 @@ void append_comment_piece(std::string& text, std::string_view piece) {
   text += '\n';
 }
 
+// The aligned line with its comment, as append_aligned and the comment
+// column make it, when all of it fits the limit: made in a buffer and
+// appended at once with its line feed.  Answers false, appending nothing,
+// when it does not fit.
+bool append_whole_aligned(std::string& text, const DefinitionLine& definition,
+                          std::size_t name_width) {
+  const std::string_view name = definition.name;
+  const std::string_view directive = kind_directive(definition.kind);
+  HexWord word;
+  const std::string_view hex = hex_word(word, definition.value);
+  const std::size_t name_end = std::max(name_width, name.size());
+  const std::size_t value_start =
+      name_end + 1 + std::max(directive.size(), DIRECTIVE_COLUMN) + 1;
+  std::size_t size = value_start + hex.size();
+  const std::string_view comment = definition.comment;
+  const std::size_t comment_start = value_start +
+                                    std::max(hex.size(), VALUE_COLUMN) +
+                                    COMMENT_GAP + (sizeof COMMENT_PREFIX - 1);
+  if (!comment.empty()) size = comment_start + comment.size();
+  if (size > MAX_LINE_LENGTH) return false;
+  char line[MAX_LINE_LENGTH + 1];
+  std::memset(line, ' ', size);
+  std::memcpy(line, name.data(), name.size());
+  std::memcpy(line + name_end + 1, directive.data(), directive.size());
+  std::memcpy(line + value_start, hex.data(), hex.size());
+  if (!comment.empty()) {
+    std::memcpy(line + comment_start - (sizeof COMMENT_PREFIX - 1),
+                COMMENT_PREFIX, sizeof COMMENT_PREFIX - 1);
+    for (std::size_t at = 0; at < comment.size(); ++at)
+      line[comment_start + at] =
+          is_control_character(comment[at]) ? '?' : comment[at];
+  }
+  line[size] = '\n';
+  text.append(line, size + 1);
+  return true;
+}
+
 }  // namespace
 
 void replace_control_characters(std::string& text) {
@@ -78,20 +134,8 @@ void replace_control_characters(std::string& text) {
 }
 
 void append_assembler_hex(std::string& text, std::uint64_t value) {
-  // Written for every line of a large file: digits by hand, not printf,
-  // from the end of a buffer that is then appended at once.
-  char word[20];
-  std::size_t first = sizeof word;
-  word[--first] = 'H';
-  std::size_t digits = 0;
-  do {
-    word[--first] = "0123456789ABCDEF"[value & 0xF];
-    value >>= 4;
-    ++digits;
-  } while (value != 0);
-  if (digits == 1) word[--first] = '0';
-  if (word[first] > '9') word[--first] = '0';
-  text.append(word + first, sizeof word - first);
+  HexWord word;
+  text.append(hex_word(word, value));
 }
 
 std::size_t definition_name_width(std::size_t longest) {
@@ -114,6 +158,8 @@ bool append_definition(std::string& text, const DefinitionLine& definition,
                        std::size_t name_width) {
   if (definition_refusal(definition.name, definition.kind, definition.value))
     return false;
+  // Most lines fit whole; the rest are cut down below.
+  if (append_whole_aligned(text, definition, name_width)) return true;
   const std::size_t start = text.size();
   auto fits = [&text, start] { return text.size() - start <= MAX_LINE_LENGTH; };
   std::size_t value_start = append_aligned(text, definition, name_width);

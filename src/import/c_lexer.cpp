@@ -11,9 +11,9 @@ enum CharClass : std::uint8_t {
   IDENTIFIER_START = 1,
   IDENTIFIER_PART = 2,
   NUMBER_PART = 4,
-  // Where a block comment's scan must look closer: a possible end, a line
-  // end.
-  COMMENT_STOP = 8,
+  // What a block comment's scan steps over: neither a possible end nor a
+  // line end.
+  PLAIN_COMMENT = 8,
   LINE_END = 16,
 };
 
@@ -25,7 +25,7 @@ constexpr std::array<std::uint8_t, 256> CHAR_CLASSES = [] {
     classes[c] = (letter ? IDENTIFIER_START : 0) |
                  (letter || digit ? IDENTIFIER_PART | NUMBER_PART : 0) |
                  (c == '.' ? NUMBER_PART : 0) |
-                 (c == '*' || c == '\n' || c == '\r' ? COMMENT_STOP : 0) |
+                 (c != '*' && c != '\n' && c != '\r' ? PLAIN_COMMENT : 0) |
                  (c == '\n' || c == '\r' ? LINE_END : 0);
   }
   return classes;
@@ -78,13 +78,22 @@ SourceLocation here(const CLexer& lexer) {
   return {lexer.file, lexer.physical_line + lexer.line_offset};
 }
 
+// Where the run of characters of the class that begins at from ends.
+std::size_t run_end(std::string_view text, std::size_t from, CharClass part) {
+  // On locals: a store to the lexer's position might be read back through
+  // the text's characters, which keeps a loop on it from the registers.
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = begin + from;
+  while (at != end && has_class(*at, part)) ++at;
+  return static_cast<std::size_t>(at - begin);
+}
+
 void skip_block_comment(CLexer& lexer, SourceLocation start) {
   const std::string_view text = lexer.text;
   while (!at_end(lexer)) {
     // Most of a comment is plain text, which neither ends it nor a line.
-    while (lexer.position < text.size() &&
-           !has_class(text[lexer.position], COMMENT_STOP))
-      ++lexer.position;
+    lexer.position = run_end(text, lexer.position, PLAIN_COMMENT);
     if (at_end(lexer)) break;
     char c = text[lexer.position++];
     if (ends_line(text, lexer.position - 1)) {
@@ -175,16 +184,14 @@ void skip_blanks(CLexer& lexer) {
 std::string_view take_run(CLexer& lexer, CharClass part) {
   const std::string_view text = lexer.text;
   std::size_t start = lexer.position;
-  while (!at_end(lexer) && has_class(text[lexer.position], part))
-    ++lexer.position;
+  lexer.position = run_end(text, start, part);
   std::string_view run = text.substr(start, lexer.position - start);
   if (at_end(lexer) || text[lexer.position] != '\\') return run;
   lexer.joined.assign(run);
   while (skip_splices(lexer) && !at_end(lexer) &&
          has_class(text[lexer.position], part)) {
     start = lexer.position;
-    while (!at_end(lexer) && has_class(text[lexer.position], part))
-      ++lexer.position;
+    lexer.position = run_end(text, start, part);
     lexer.joined.append(text.substr(start, lexer.position - start));
   }
   return lexer.joined;

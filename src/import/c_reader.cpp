@@ -144,16 +144,6 @@ Form form_of(const CToken& token, bool statement_start) {
   return form == Form::AT || statement_start ? form : Form::NONE;
 }
 
-// Why a declaration that begins with keyword is left out on purpose, or
-// null when it declares an SFR or SFR bit.
-const char* purposeful_reason(std::string_view keyword) {
-  return keyword_of(keyword).reason;
-}
-
-std::uint8_t kind_of(std::string_view keyword) {
-  return keyword_of(keyword).kind;
-}
-
 bool is_punctuator(const Word& word, char c) {
   return word.kind == CTokenKind::PUNCTUATOR && word.text.size() == 1 &&
          word.text[0] == c;
@@ -297,40 +287,40 @@ void nameless(DeclarationContext& context, std::string_view keyword) {
 }
 
 // KEYWORD __at ADDRESS NAME (also "at"): the words after the keyword.
-void read_at_form(DeclarationContext& context, std::string_view keyword,
+void read_at_form(DeclarationContext& context, const Keyword& keyword,
                   Words rest) {
   if (rest.size() >= 2 && is_one_of(rest[0].text, {"__at", "at"}) &&
       is_identifier(rest[0]) &&
       (rest.back().kind == CTokenKind::NUMBER || is_punctuator(rest.back(), ')')))
-    return nameless(context, keyword);
+    return nameless(context, keyword.text);
   if (rest.size() < 3 || !is_identifier(rest.back()) ||
       !is_one_of(rest[0].text, {"__at", "at"}) || !is_identifier(rest[0]))
-    return unreadable(context, keyword);
+    return unreadable(context, keyword.text);
   std::string_view name = rest.back().text;
-  if (const char* reason = purposeful_reason(keyword))
+  if (const char* reason = keyword.reason)
     return leave_out(context.session.registers, name, reason, context.where);
-  offer_address(context, name, kind_of(keyword), rest.subspan(1, rest.size() - 2));
+  offer_address(context, name, keyword.kind, rest.subspan(1, rest.size() - 2));
 }
 
 // sfr NAME = ADDRESS, sbit NAME = ADDRESS, sbit NAME = OWNER ^ BIT, or
 // the older sfr at ADDRESS NAME.
-void read_keyword_form(DeclarationContext& context, std::string_view keyword,
+void read_keyword_form(DeclarationContext& context, const Keyword& keyword,
                        Words rest) {
   if (rest.size() >= 3 && rest[0].text == "at" && !is_punctuator(rest[1], '='))
     return read_at_form(context, keyword, rest);
   if (rest.size() < 3 || !is_identifier(rest[0]) ||
       !is_punctuator(rest[1], '='))
-    return unreadable(context, keyword);
+    return unreadable(context, keyword.text);
   std::string_view name = rest[0].text;
-  if (const char* reason = purposeful_reason(keyword))
+  if (const char* reason = keyword.reason)
     return leave_out(context.session.registers, name, reason, context.where);
   Words value = rest.subspan(2);
-  if (kind_of(keyword) == KIND_SFRBIT)
+  if (keyword.kind == KIND_SFRBIT)
     for (std::size_t at = 0; at < value.size(); ++at)
       if (is_punctuator(value[at], '^'))
         return offer_bit(context, name, value.first(at),
                          value.subspan(at + 1));
-  offer_address(context, name, kind_of(keyword), value);
+  offer_address(context, name, keyword.kind, value);
 }
 
 // No macro form takes more.
@@ -366,20 +356,20 @@ bool split_arguments(Words rest, Arguments& arguments) {
   return true;
 }
 
-void read_macro_form(DeclarationContext& context, std::string_view macro,
+void read_macro_form(DeclarationContext& context, const Keyword& macro,
                      Words rest) {
   Arguments arguments;
   if (!split_arguments(rest, arguments) || arguments.words[0].size() != 1 ||
       !is_identifier(arguments.words[0][0]))
-    return unreadable(context, macro);
+    return unreadable(context, macro.text);
   std::string_view name = arguments.words[0][0].text;
-  if (const char* reason = purposeful_reason(macro))
+  if (const char* reason = macro.reason)
     return leave_out(context.session.registers, name, reason, context.where);
-  if (macro == "SFR" && arguments.count == 2)
+  if (macro.text == "SFR" && arguments.count == 2)
     return offer_address(context, name, KIND_SFR, arguments.words[1]);
-  if (macro == "SBIT" && arguments.count == 3)
+  if (macro.text == "SBIT" && arguments.count == 3)
     return offer_bit(context, name, arguments.words[1], arguments.words[2]);
-  unreadable(context, macro);
+  unreadable(context, macro.text);
 }
 
 // __xdata ... __at ... NAME: a register in external data memory.  Without
@@ -446,9 +436,10 @@ void read_statement(ImportSession& session, const Statement& statement,
                     UnplacedByFile& unplaced) {
   DeclarationContext context{session, statement.where};
   Words words(statement.words.data(), statement.count);
-  std::string_view keyword = words[0].text;
+  // The words of a statement begin with its keyword.
+  const Keyword& keyword = keyword_of(words[0].text);
   if (statement.broken && statement.form == Form::VOLATILE) return;
-  if (statement.broken) return unreadable(context, keyword);
+  if (statement.broken) return unreadable(context, words[0].text);
   Words rest = words.subspan(1);
   switch (statement.form) {
     case Form::AT:

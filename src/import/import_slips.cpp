@@ -98,9 +98,12 @@ std::string_view heading_before(const ImportSession& session,
 // every name: the views of those before stay valid.
 std::string_view add_upper_name(SlipSource& source,
                                 const ImportedRegister& record) {
-  std::size_t start = source.names.size();
-  for (char c : register_name(record)) source.names += ascii_upper(c);
-  return std::string_view(source.names).substr(start);
+  const std::size_t start = source.names.size();
+  source.names.append(register_name(record));
+  char* const name = source.names.data() + start;
+  for (std::size_t at = 0; at < record.name_size; ++at)
+    name[at] = ascii_upper(name[at]);
+  return std::string_view(name, record.name_size);
 }
 
 void add_item(SlipSource& source, const ImportSession& session,

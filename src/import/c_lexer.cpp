@@ -15,6 +15,10 @@ enum CharClass : std::uint8_t {
   // line end.
   PLAIN_COMMENT = 8,
   LINE_END = 16,
+  // A byte that is a token of its own wherever it stands: none that may
+  // begin a comment, a literal, a directive, a number or a line splice.
+  LONE_PUNCTUATOR = 32,
+  BLANK = 64,  // of the blanks, those that can never end a line
 };
 
 constexpr std::array<std::uint8_t, 256> CHAR_CLASSES = [] {
@@ -26,7 +30,12 @@ constexpr std::array<std::uint8_t, 256> CHAR_CLASSES = [] {
                  (letter || digit ? IDENTIFIER_PART | NUMBER_PART : 0) |
                  (c == '.' ? NUMBER_PART : 0) |
                  (c != '*' && c != '\n' && c != '\r' ? PLAIN_COMMENT : 0) |
-                 (c == '\n' || c == '\r' ? LINE_END : 0);
+                 (c == '\n' || c == '\r' ? LINE_END : 0) |
+                 (c == ' ' || c == '\t' ? BLANK : 0);
+    constexpr std::string_view NOT_LONE = "./\\\"'#\n\r \t\v\f";
+    if (!letter && !digit && c != 0 &&
+        NOT_LONE.find(static_cast<char>(c)) == std::string_view::npos)
+      classes[c] |= LONE_PUNCTUATOR;
   }
   return classes;
 }();
@@ -82,6 +91,7 @@ SourceLocation here(const CLexer& lexer) {
 std::size_t run_end(std::string_view text, std::size_t from, CharClass part) {
   // On locals: a store to the lexer's position might be read back through
   // the text's characters, which keeps a loop on it from the registers.
+  if (from >= text.size()) return from;
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* at = begin + from;
@@ -261,6 +271,42 @@ void note_nul(CLexer& lexer) {
   lexer.nul_seen = true;
 }
 
+// Most tokens are a name, a number or a single byte, after blanks on the
+// same line: taken here at once, as take_token would take them.  Anything
+// else (a comment, a line end, a splice, a literal) answers false, with
+// only the blanks taken, for the full path.
+bool take_plain_token(CLexer& lexer, CToken& token) {
+  const std::string_view text = lexer.text;
+  std::size_t at = run_end(text, lexer.position, BLANK);
+  lexer.position = at;
+  if (at >= text.size()) return false;
+  const char c = text[at];
+  CharClass run;
+  if (has_class(c, IDENTIFIER_START)) {
+    token.kind = CTokenKind::IDENTIFIER;
+    run = IDENTIFIER_PART;
+  } else if (c >= '0' && c <= '9') {
+    token.kind = CTokenKind::NUMBER;
+    run = NUMBER_PART;
+  } else if (has_class(c, LONE_PUNCTUATOR)) {
+    token.kind = CTokenKind::PUNCTUATOR;
+    token.text = text.substr(at, 1);
+    token.where = here(lexer);
+    lexer.line_start = false;
+    ++lexer.position;
+    return true;
+  } else {
+    return false;
+  }
+  const std::size_t end = run_end(text, at, run);
+  if (end != text.size() && text[end] == '\\') return false;
+  token.text = text.substr(at, end - at);
+  token.where = here(lexer);
+  lexer.line_start = false;
+  lexer.position = end;
+  return true;
+}
+
 }  // namespace
 
 CLexer make_c_lexer(std::string_view text, std::uint32_t file,
@@ -273,6 +319,7 @@ CLexer make_c_lexer(std::string_view text, std::uint32_t file,
 }
 
 bool next_c_token(CLexer& lexer, CToken& token) {
+  if (take_plain_token(lexer, token)) return true;
   for (;;) {
     int c = peek(lexer);
     if (c == END) return lexer.in_directive && end_directive(lexer, token);

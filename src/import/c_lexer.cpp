@@ -195,7 +195,7 @@ std::string_view take_run(CLexer& lexer, CharClass part) {
   const std::string_view text = lexer.text;
   std::size_t start = lexer.position;
   lexer.position = run_end(text, start, part);
-  std::string_view run = text.substr(start, lexer.position - start);
+  std::string_view run(text.data() + start, lexer.position - start);
   if (at_end(lexer) || text[lexer.position] != '\\') return run;
   lexer.joined.assign(run);
   while (skip_splices(lexer) && !at_end(lexer) &&
@@ -236,7 +236,7 @@ bool take_token(CLexer& lexer, CToken& token, int c) {
   if (c == '#' && line_start && !lexer.in_directive) {
     lexer.in_directive = true;
     token.kind = CTokenKind::HASH;
-    token.text = text.substr(lexer.position++, 1);
+    token.text = std::string_view(text.data() + lexer.position++, 1);
   } else if (has_class(static_cast<char>(c), IDENTIFIER_START)) {
     token.kind = CTokenKind::IDENTIFIER;
     token.text = take_run(lexer, IDENTIFIER_PART);
@@ -251,7 +251,7 @@ bool take_token(CLexer& lexer, CToken& token, int c) {
     token.text = take_quoted(lexer, static_cast<char>(c));
   } else {
     token.kind = CTokenKind::PUNCTUATOR;
-    token.text = text.substr(lexer.position++, 1);
+    token.text = std::string_view(text.data() + lexer.position++, 1);
   }
   return true;
 }
@@ -290,7 +290,7 @@ bool take_plain_token(CLexer& lexer, CToken& token) {
     run = NUMBER_PART;
   } else if (has_class(c, LONE_PUNCTUATOR)) {
     token.kind = CTokenKind::PUNCTUATOR;
-    token.text = text.substr(at, 1);
+    token.text = std::string_view(text.data() + at, 1);
     token.where = here(lexer);
     lexer.line_start = false;
     ++lexer.position;
@@ -300,7 +300,7 @@ bool take_plain_token(CLexer& lexer, CToken& token) {
   }
   const std::size_t end = run_end(text, at, run);
   if (end != text.size() && text[end] == '\\') return false;
-  token.text = text.substr(at, end - at);
+  token.text = std::string_view(text.data() + at, end - at);
   token.where = here(lexer);
   lexer.line_start = false;
   lexer.position = end;

@@ -40,7 +40,7 @@ struct Word {
 
 struct Statement {
   Form form = Form::NONE;
-  std::vector<Word> words;  // the first count are this statement's
+  std::array<Word, MAX_DECLARATION_WORDS> words;  // the first count are its
   std::size_t count = 0;
   // Copies of the tokens that line continuations split, which the lexer
   // keeps only until its next token; a deque, so that none moves.
@@ -459,6 +459,16 @@ void read_statement(ImportSession& session, const Statement& statement,
 
 // --- Statements --------------------------------------------------------------
 
+// A copy of the word's text, which the lexer keeps only until its next
+// token.
+void keep_spliced(Statement& statement, Word& word) {
+  if (statement.spliced.size() == statement.spliced_count)
+    statement.spliced.emplace_back();
+  std::string& copy = statement.spliced[statement.spliced_count++];
+  copy.assign(word.text);
+  word.text = copy;
+}
+
 // source is the file's text, which outlives the statement.
 void add_word(Statement& statement, const CToken& token,
               std::string_view source) {
@@ -466,21 +476,14 @@ void add_word(Statement& statement, const CToken& token,
     statement.broken = true;
     return;
   }
-  if (statement.words.size() == statement.count)
-    statement.words.emplace_back();
   Word& word = statement.words[statement.count++];
   word.kind = token.kind;
   word.text = token.text;
   std::less_equal<const char*> not_after;
-  if (not_after(source.data(), token.text.data()) &&
-      not_after(token.text.data() + token.text.size(),
-                source.data() + source.size()))
-    return;
-  if (statement.spliced.size() == statement.spliced_count)
-    statement.spliced.emplace_back();
-  std::string& copy = statement.spliced[statement.spliced_count++];
-  copy.assign(token.text);
-  word.text = copy;
+  if (!not_after(source.data(), token.text.data()) ||
+      !not_after(token.text.data() + token.text.size(),
+                 source.data() + source.size()))
+    keep_spliced(statement, word);
 }
 
 void begin_statement(Statement& statement, Form form, const CToken& token,

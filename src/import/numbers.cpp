@@ -84,8 +84,33 @@ CIntegerParts c_integer_parts(std::string_view word) {
 
 }  // namespace
 
+namespace {
+
+// Hex of up to eight digits or decimal of up to nine, without a suffix:
+// most constants, and too short to saturate.  Answers false, setting
+// nothing, for any other word.
+bool parse_short_c_integer(std::string_view word, std::uint64_t& value) {
+  const bool hex = word.size() > 2 && word[0] == '0' &&
+                   (word[1] == 'x' || word[1] == 'X');
+  const unsigned radix = hex ? 16 : 10;
+  std::size_t at = hex ? 2 : 0;
+  if (word.size() - at > (hex ? 8 : 9) || (!hex && word[0] == '0'))
+    return false;
+  std::uint64_t parsed = 0;
+  for (; at < word.size(); ++at) {
+    const int digit = digit_value(word[at]);
+    if (digit >= static_cast<int>(radix)) return false;
+    parsed = parsed * radix + static_cast<unsigned>(digit);
+  }
+  value = parsed;
+  return true;
+}
+
+}  // namespace
+
 bool parse_c_integer(std::string_view word, std::uint64_t& value) {
   if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  if (parse_short_c_integer(word, value)) return true;
   CIntegerParts parts = c_integer_parts(word);
   if (!is_integer_suffix(parts.rest)) return false;
   // A lone "0" is octal with no digit after the prefix.

@@ -29,6 +29,16 @@ TEST(Numbers, CIntegerConstants) {
       {"0x80H", false, 0},         {"1.5", false, 0},
       {"1e3", false, 0},           {"", false, 0},
       {"x80", false, 0},
+      // Around the lengths that are read without a suffix check.
+      {"0xFFFFFFFF", true, 0xFFFFFFFF},
+      {"0x123456789", true, 0x123456789},
+      {"0x000000000080", true, 0x80},
+      {"999999999", true, 999999999},
+      {"9999999999", true, 9999999999},
+      {"012345670", true, 012345670},
+      {"0x8", true, 8},            {"7", true, 7},
+      {"0xABCDEFGH", false, 0},    {"12345678a", false, 0},
+      {"0x8_", false, 0},          {"9.", false, 0},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.word);

@@ -42,6 +42,7 @@ bool item_before(const Item& a, const Item& b) {
 // Each comes in declaration order already, and a sort of a million items
 // cost more than the rules that read them.
 void add_sorted(std::vector<Item>& items, std::vector<Item> more) {
+  if (more.empty()) return;  // a merge would copy every item for nothing
   if (!std::is_sorted(more.begin(), more.end(), item_before))
     std::stable_sort(more.begin(), more.end(), item_before);
   if (items.empty()) {

@@ -14,7 +14,7 @@ namespace {
 constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
     "bit-without-sfr", "pin-name",         "core-map",
     "numbered-siblings", "near-names",     "bit-in-other-sfr",
-    "port-shared",     "name-clash",
+    "port-shared",     "name-clash",       "digit-as-letter",
 };
 
 struct CoreRegister {
@@ -555,6 +555,38 @@ void check_left_out(SlipContext& context, const SlipLeftOut& left) {
                   " of this name is lost");
 }
 
+// --- digit-as-letter ---------------------------------------------------------
+
+// The name with each letter O read as the digit 0; false when it has none.
+// The letter I is left alone: names such as TI, or ETI of a timer I, are
+// meant as they are.
+bool read_as_digits(std::string_view name, std::string& digits) {
+  digits.assign(name);
+  bool changed = false;
+  for (char& c : digits)
+    if (c == 'O') c = '0', changed = true;
+  return changed;
+}
+
+// TFO for TF0: a core name the part does not declare, or a register of
+// the part elsewhere.  The same register under both names, at one address,
+// is an alias given on purpose.
+void check_digit_as_letter(SlipContext& context, const SlipRegister& record) {
+  std::string digits;
+  if (!read_as_digits(record.name, digits)) return;
+  const std::string like =
+      "named like " + digits + " with the letter O for the digit 0, but ";
+  if (const SlipRegister* other = find_register(context, digits)) {
+    if (other->kind != record.kind || other->address != record.address)
+      add_finding(context, SlipRule::DIGIT_AS_LETTER, record,
+                  like + digits + " is " + register_words(*other));
+    return;
+  }
+  if (const CoreRegister* core = find_core(digits))
+    add_finding(context, SlipRule::DIGIT_AS_LETTER, record,
+                like + digits + " is declared nowhere: " + core_text(*core));
+}
+
 // --- notes -------------------------------------------------------------------
 
 // Several SFRs, or several bits, at one address: one note on the first name
@@ -614,6 +646,7 @@ void check_registers(SlipContext& context) {
       check_port_shared(context, record);
     }
     check_core(context, record);
+    check_digit_as_letter(context, record);
   }
 }
 

@@ -23,8 +23,9 @@ enum class SlipRule : std::uint8_t {
   BIT_IN_OTHER_SFR,
   PORT_SHARED,
   NAME_CLASH,
+  DIGIT_AS_LETTER,
 };
-constexpr std::size_t SLIP_RULE_COUNT = 8;
+constexpr std::size_t SLIP_RULE_COUNT = 9;
 
 // The name a rule goes by on the command line (-Wcore-map).
 const char* slip_rule_name(SlipRule rule);

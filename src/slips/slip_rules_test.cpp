@@ -135,6 +135,25 @@ const Case CASES[] = {
                 {"RS0", B, 0xD3, "// no name"}, {"EX9", B, 0xCE},
                 {"SM9", B, 0x9F}}),
      ""},
+    {"the letter O for the digit 0: a core name declared nowhere, and "
+     "another register's name elsewhere",
+     with_core({{"TFO", B, 0x8D}, {"T2C0N", S, 0xC8}, {"T2CON", S, 0xC9},
+                {"CCAPOL", S, 0xEA}}),
+     "TFO: named like TF0 with the letter O for the digit 0, but TF0 is "
+     "declared nowhere: the 8051's TF0 is an SFR bit at 8DH "
+     "[-Wdigit-as-letter]\n"
+     "T2CON: at 0C9H, but the 8052's T2CON is an SFR at 0C8H [-Wcore-map]\n"
+     "T2CON: named like T2C0N with the letter O for the digit 0, but T2C0N "
+     "is an SFR at 0C8H [-Wdigit-as-letter]\n"
+     "CCAPOL: named like CCAP0L with the letter O for the digit 0, but "
+     "CCAP0L is declared nowhere: the derivatives' CCAP0L is an SFR at 0EAH "
+     "[-Wdigit-as-letter]\n"},
+    {"names with a letter O that are meant as they are",
+     with_core({{"OV", B, 0xD2}, {"PBO", B, 0x94}, {"PB0", B, 0x94},
+                {"TOGGLE", S, 0xC1}, {"TI", B, 0x99}, {"IEN1", S, 0xE8},
+                {"ETI", B, 0xEF},
+                {"ET1", B, 0xAB}}),
+     ""},
     {"a heading that names one SFR and the address of another",
      with_core({{"P2", S, 0xA0}, {"P2_0", B, 0xA0},
                 {"P3_0", B, 0xB0, "/* P2 0xB0 */"}, {"P3_1", B, 0xB1},

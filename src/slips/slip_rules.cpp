@@ -247,9 +247,9 @@ bool is_pin_like(std::string_view name) {
 // differ in one digit or in a last letter are numbered siblings; EX0 and
 // PX0, PCA0CPL0 and PCA0CPH0, names that differ in another letter, are near
 // names.  A digit against a letter (AD0EN, ADCEN) is a name old and new.
-// Pins of two ports at one address are pin-name's to report; two ports at
-// one address are a part's design (one port in place of another, P4 at P0's
-// 80H), and a port of the core where it should not be is core-map's.
+// Pins of two ports at one address are pin-name's to report, two ports at
+// one address port-shared's, and a port of the core where it should not be
+// core-map's.
 bool sibling_rule(std::string_view a, std::string_view b, SlipRule& rule) {
   if (a.size() != b.size() || a.size() < 2 || is_pin_like(a) ||
       (is_port_name(a) && is_port_name(b)))
@@ -348,9 +348,25 @@ const SlipRegister* foreign_bit(const SlipContext& context,
   return nullptr;
 }
 
+// P5 at P4's address: every port has a byte of its own; the later of the
+// two is the slip.
+bool check_port_twice(SlipContext& context, const SlipRegister& port) {
+  for (const SlipRegister* other : context.sfrs_at[port.address]) {
+    if (other == &port || !is_port_name(other->name) ||
+        !is_later(port, *other))
+      continue;
+    add_finding(context, SlipRule::PORT_SHARED, port,
+                "port at " + hex_of(port.address) + ", which " +
+                    std::string(other->name) +
+                    " has already: every port has a byte of its own");
+    return true;
+  }
+  return false;
+}
+
 void check_port_shared(SlipContext& context, const SlipRegister& port) {
   if (context.paging || !is_port_name(port.name) ||
-      !is_bit_addressable(port.address))
+      check_port_twice(context, port) || !is_bit_addressable(port.address))
     return;
   for (const SlipRegister* at : context.sfrs_at[port.address]) {
     const SlipRegister& other = *at;

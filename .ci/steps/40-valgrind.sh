@@ -29,10 +29,16 @@ memcheck=$work/bin/memcheck
   echo '  --errors-for-leak-kinds=definite --show-leak-kinds=definite \'
   echo "  --log-file='$work/logs/%p.log' \"\$@\""
 } >"$memcheck"
+# valgrind reads the program it runs, so a case run as another user needs a
+# copy that user can read: the build folder may lie in a folder of root's
+# that nobody else may enter.
+mkdir "$work/programs"
 for program in sfrtab sfrdump sfrimport; do
-  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$memcheck" "$build/$program" \
+  cp "$build/$program" "$work/programs/$program"
+  printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$memcheck" "$work/programs/$program" \
     >"$work/bin/$program"
 done
+chmod a+rx "$work/programs"
 chmod +x "$memcheck" "$work/bin/sfrtab" "$work/bin/sfrdump" "$work/bin/sfrimport"
 
 # One test: its number, its working folder, its command line as CTest prints

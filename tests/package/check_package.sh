@@ -3,7 +3,10 @@
 # the package with the generator given: the register data file and its header
 # come from a header that includes another and from a definition file; a
 # second build has no work; a change to the included header or to the
-# definition file makes both again, and a change to the header alone.
+# definition file makes both again, and a change to the header alone.  The
+# header is read through the preprocessor with the project's DEFINES, so
+# its conditionals choose the register and the included header reaches the
+# dependencies through the preprocessor.
 #
 #   check_package.sh BUILD_DIR GENERATOR
 set -u
@@ -54,9 +57,9 @@ check "definition file touched" " reg.dat regs.h" "$(build_and_list)"
 check "then nothing" "" "$(build_and_list)"
 
 header=$(grep -c '^__s' "$work/build/regs.h")
-[ "$header" = 9 ] || fail "regs.h declares $header registers, expected 9"
+[ "$header" = 10 ] || fail "regs.h declares $header registers, expected 10"
 for line in '#ifndef REGS_H' '__sfr __at (0xC8) T2CON;' '__sfr __at (0xE8) P4;' \
-    '__sfr __at (0xF8) P5;'; do
+    '__sfr __at (0xF8) P5;' '__sfr __at (0xD8) WDCON;'; do
   grep -qxF "$line" "$work/build/regs.h" || fail "regs.h lacks: $line"
 done
 grep -qF '__sbit __at (0xCA) TR2;' "$work/build/regs.h" ||

@@ -248,7 +248,8 @@ bool is_pin_like(std::string_view name) {
 // PX0, PCA0CPL0 and PCA0CPH0, names that differ in another letter, are near
 // names.  A digit against a letter (AD0EN, ADCEN) is a name old and new.
 // Pins of two ports at one address are pin-name's to report, two ports at
-// one address port-shared's, and a port of the core where it should not be
+// one address port-shared's (one port in place of another, P4 at P0's 80H,
+// is a part's design), and a port of the core where it should not be
 // core-map's.
 bool sibling_rule(std::string_view a, std::string_view b, SlipRule& rule) {
   if (a.size() != b.size() || a.size() < 2 || is_pin_like(a) ||
@@ -349,11 +350,12 @@ const SlipRegister* foreign_bit(const SlipContext& context,
 }
 
 // P5 at P4's address: every port has a byte of its own; the later of the
-// two is the slip.
+// two is the slip.  P0's byte is the exception: parts whose P0 is the bus of
+// their external memory put another port there (P4 at 80H).
 bool check_port_twice(SlipContext& context, const SlipRegister& port) {
   for (const SlipRegister* other : context.sfrs_at[port.address]) {
     if (other == &port || !is_port_name(other->name) ||
-        !is_later(port, *other))
+        other->name == "P0" || !is_later(port, *other))
       continue;
     add_finding(context, SlipRule::PORT_SHARED, port,
                 "port at " + hex_of(port.address) + ", which " +

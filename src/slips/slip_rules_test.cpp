@@ -110,10 +110,8 @@ const Case CASES[] = {
                 {"SCON1", S, 0x99 + 0x59},  // at an address of its own
                 {"AD0EN", B, 0xD1},         // an old name and a new one
                 {"ADCEN", B, 0xD1},
-                {"P4", S, 0x80}}),          // a port at P0's: port-shared's
-     "P3_0: at 90H, but named like bit 0 of P3, which is 0B0H [-Wpin-name]\n"
-     "P4: port at 80H, which P0 has already: every port has a byte of its "
-     "own [-Wport-shared]\n"},
+                {"P4", S, 0x80}}),          // a port in place of P0
+     "P3_0: at 90H, but named like bit 0 of P3, which is 0B0H [-Wpin-name]\n"},
     {"a port at another port's address, bit-addressable or not",
      with_core({{"P4", S, 0xC0}, {"P5", S, 0xC0}, {"P6", S, 0xA5},
                 {"P7", S, 0xA5}}),

@@ -29,7 +29,7 @@ constexpr const char HELP_TEXT[] =
     "  --check    report registers that are probably wrong, one warning\n"
     "             each, named by its rule: bit-without-sfr, pin-name,\n"
     "             core-map, numbered-siblings, near-names, port-shared,\n"
-    "             digit-as-letter\n"
+    "             digit-as-letter, bit-number\n"
     "  -Wno-RULE  (--check) do not apply RULE; -WRULE applies it again\n"
     "  -Werror    (--check) report findings as errors\n"
     "  --notes    (--check) also show notes: several names at one address\n"

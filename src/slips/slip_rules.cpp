@@ -15,6 +15,7 @@ constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
     "bit-without-sfr", "pin-name",         "core-map",
     "numbered-siblings", "near-names",     "bit-in-other-sfr",
     "port-shared",     "name-clash",       "digit-as-letter",
+    "bit-number",
 };
 
 struct CoreRegister {
@@ -605,6 +606,69 @@ void check_digit_as_letter(SlipContext& context, const SlipRegister& record) {
                 like + digits + " is declared nowhere: " + core_text(*core));
 }
 
+// --- bit-number --------------------------------------------------------------
+
+// Bits that every part which has them puts at one bit of their SFR,
+// wherever it puts the SFR: by bit number, "" where the bit is another
+// name's or the part's own.  An SFR goes by one of two names.
+struct BitPlaces {
+  std::array<std::string_view, 2> owners;
+  std::array<std::string_view, 8> bits;
+};
+
+constexpr BitPlaces BIT_PLACES[] = {
+    {{"T2CON", ""},
+     {"CP_RL2", "C_T2", "TR2", "EXEN2", "TCLK", "RCLK", "EXF2", "TF2"}},
+    // TR2, bit 2, is T2CON's to judge: the two are often one SFR.
+    {{"TMR2CN", ""}, {"", "", "", "", "", "TF2LEN", "TF2L", "TF2H"}},
+    {{"CCON", "PCA0CN"},
+     {"CCF0", "CCF1", "CCF2", "CCF3", "CCF4", "CCF5", "CR", "CF"}},
+    {{"SPI0CN", "SPCN"}, {"SPIEN", "", "", "", "RXOVRN", "MODF", "WCOL", "SPIF"}},
+    {{"CPT0CN", ""}, {"", "", "", "", "CP0FIF", "CP0RIF", "CP0OUT", "CP0EN"}},
+    {{"CPT1CN", ""}, {"", "", "", "", "CP1FIF", "CP1RIF", "CP1OUT", "CP1EN"}},
+    {{"ADC0CN", ""}, {"", "", "", "", "AD0BUSY", "AD0INT", "AD0TM", "AD0EN"}},
+    {{"SMB0CN", ""}, {"", "", "", "", "STO", "STA", "", ""}},
+    {{"IE", "IEN0"}, {"", "", "", "", "", "ET2", "EC", ""}},
+    {{"IP", "IP0"}, {"", "", "", "", "", "", "PPC", ""}},
+    {{"SCON0", ""},
+     {"RI0", "TI0", "RB80", "TB80", "REN0", "SM20", "SM10", "SM00"}},
+    {{"SCON1", ""},
+     {"RI1", "TI1", "RB81", "TB81", "REN1", "SM21", "SM11", "SM01"}},
+    {{"P3", ""}, {"RXD", "TXD", "INT0", "INT1", "T0", "T1", "WR", "RD"}},
+};
+
+const SlipRegister* owner_of(const SlipContext& context,
+                             const BitPlaces& places) {
+  for (std::string_view name : places.owners) {
+    const SlipRegister* owner = name.empty() ? nullptr : find_register(context, name);
+    if (owner && owner->kind == KIND_SFR && is_bit_addressable(owner->address))
+      return owner;
+  }
+  return nullptr;
+}
+
+// Only a bit in its SFR's byte is judged: parts that move a bit to another
+// SFR (TF2 to IRCON) are core-map's matter or their own.
+void check_bit_places(SlipContext& context, const BitPlaces& places) {
+  const SlipRegister* owner = owner_of(context, places);
+  if (!owner) return;
+  for (unsigned number = 0; number <= BIT_NUMBER_MASK; ++number) {
+    std::string_view name = places.bits[number];
+    const SlipRegister* bit = name.empty() ? nullptr : find_register(context, name);
+    if (!bit || bit->kind != KIND_SFRBIT ||
+        bit_byte(bit->address) != owner->address ||
+        bit->address == owner->address + number)
+      continue;
+    add_finding(context, SlipRule::BIT_NUMBER, *bit,
+                "at " + hex_of(bit->address) + ", bit " +
+                    std::to_string(bit->address - owner->address) + " of " +
+                    std::string(owner->name) + ", but " + std::string(name) +
+                    " is bit " + std::to_string(number) + " of " +
+                    std::string(owner->name) + ", " +
+                    hex_of(owner->address + number));
+  }
+}
+
 // --- notes -------------------------------------------------------------------
 
 // Several SFRs, or several bits, at one address: one note on the first name
@@ -649,10 +713,23 @@ void add_notes(SlipContext& context) {
 }
 
 template <typename T>
-void sort_by_origin(std::vector<T>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) {
-    return a.origin != b.origin ? a.origin < b.origin : a.name < b.name;
-  });
+bool before_by_origin(const T& a, const T& b) {
+  return a.origin != b.origin ? a.origin < b.origin : a.name < b.name;
+}
+
+// The rules run in an order of their own; one register's findings are
+// shown in the order of SlipRule.
+void sort_findings(std::vector<SlipFinding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const SlipFinding& a, const SlipFinding& b) {
+                     if (before_by_origin(a, b)) return true;
+                     if (before_by_origin(b, a)) return false;
+                     return a.rule < b.rule;
+                   });
+}
+
+void sort_notes(std::vector<SlipNote>& notes) {
+  std::stable_sort(notes.begin(), notes.end(), before_by_origin<SlipNote>);
 }
 
 void check_registers(SlipContext& context) {
@@ -699,12 +776,14 @@ SlipReport find_slips(const SlipInput& input, const SlipSwitches& switches) {
     check_siblings_at(context, context.sfrs_at);
     check_siblings_at(context, context.bits_at);
   }
+  if (switches.is_on(SlipRule::BIT_NUMBER))
+    for (const BitPlaces& places : BIT_PLACES) check_bit_places(context, places);
   if (input.declaration_order) check_blocks(context);
   for (const SlipAlias& alias : input.aliases) check_alias(context, alias);
   for (const SlipLeftOut& left : input.left_out) check_left_out(context, left);
   if (switches.notes) add_notes(context);
-  sort_by_origin(report.findings);
-  sort_by_origin(report.notes);
+  sort_findings(report.findings);
+  sort_notes(report.notes);
   return report;
 }
 

@@ -24,8 +24,9 @@ enum class SlipRule : std::uint8_t {
   PORT_SHARED,
   NAME_CLASH,
   DIGIT_AS_LETTER,
+  BIT_NUMBER,
 };
-constexpr std::size_t SLIP_RULE_COUNT = 9;
+constexpr std::size_t SLIP_RULE_COUNT = 10;
 
 // The name a rule goes by on the command line (-Wcore-map).
 const char* slip_rule_name(SlipRule rule);

@@ -161,6 +161,29 @@ const Case CASES[] = {
                 {"ETI", B, 0xEF},
                 {"ET1", B, 0xAB}}),
      ""},
+    {"known bits in their SFR's byte at another bit",
+     with_core({{"T2CON", S, 0xC8}, {"EXF2", B, 0xCF}, {"TF2", B, 0xCE},
+                {"PCA0CN", S, 0xD8}, {"CR", B, 0xDF}, {"CF", B, 0xDE},
+                {"RD", B, 0xB0}, {"RXD", B, 0xB7}}),
+     "EXF2: at 0CFH, bit 7 of T2CON, but EXF2 is bit 6 of T2CON, 0CEH "
+     "[-Wbit-number]\n"
+     "TF2: at 0CEH, bit 6 of T2CON, but TF2 is bit 7 of T2CON, 0CFH "
+     "[-Wbit-number]\n"
+     "CR: at 0DFH, bit 7 of PCA0CN, but CR is bit 6 of PCA0CN, 0DEH "
+     "[-Wbit-number]\n"
+     "CF: at 0DEH, bit 6 of PCA0CN, but CF is bit 7 of PCA0CN, 0DFH "
+     "[-Wbit-number]\n"
+     "RD: at 0B0H, bit 0 of P3, but RD is bit 7 of P3, 0B7H [-Wbit-number]\n"
+     "RXD: at 0B7H, bit 7 of P3, but RXD is bit 0 of P3, 0B0H "
+     "[-Wbit-number]\n"},
+    {"known bits moved to another SFR, in place, or of an SFR the part "
+     "does not have",
+     with_core({{"T2CON", S, 0xC8}, {"IRCON", S, 0xC0}, {"TF2", B, 0xC6},
+                {"EXF2", B, 0xC7}, {"TR2", B, 0xCA}, {"PT2", B, 0xBF},
+                {"RXD", B, 0x91}, {"TXD", B, 0x90}, {"SPICON", S, 0xF8},
+                {"SPIF", B, 0xF8},
+                {"P4", S, 0xE8}, {"CF", B, 0xE8}}),
+     ""},
     {"a heading that names one SFR and the address of another",
      with_core({{"P2", S, 0xA0}, {"P2_0", B, 0xA0},
                 {"P3_0", B, 0xB0, "/* P2 0xB0 */"}, {"P3_1", B, 0xB1},

@@ -15,7 +15,7 @@ constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
     "bit-without-sfr", "pin-name",         "core-map",
     "numbered-siblings", "near-names",     "bit-in-other-sfr",
     "port-shared",     "name-clash",       "digit-as-letter",
-    "bit-number",
+    "bit-number",      "out-of-order",
 };
 
 struct CoreRegister {
@@ -669,6 +669,60 @@ void check_bit_places(SlipContext& context, const BitPlaces& places) {
   }
 }
 
+// --- out-of-order ------------------------------------------------------------
+
+// How far back in declaration order the SFR whose line was copied may be.
+constexpr std::size_t COPIED_FROM_WITHIN = 4;
+
+// The SFRs in declaration order, and for each address the place of the
+// first SFR there.
+struct SfrOrder {
+  std::vector<const SlipRegister*> sfrs;
+  std::array<std::size_t, 256> first;
+};
+
+// ADCON 0D8H, ADDAT 0D9H, DAPR 0D8H, ACC 0E0H: in a run of SFRs declared in
+// ascending order, one that drops back to the address of an SFR a few lines
+// before it, a line copied whose address was not changed.  A name that
+// begins with the other's (IE and IEN0, SCON and SCON0) is another name of
+// that register, and one right after another such name (DP0H, DP0L after
+// DPL, DPH) too.
+void check_order_dip(SlipContext& context, const SfrOrder& order,
+                     std::size_t at) {
+  const SlipRegister& record = *order.sfrs[at];
+  const SlipRegister& before = *order.sfrs[at - 1];
+  const SlipRegister& after = *order.sfrs[at + 1];
+  const std::size_t copied = order.first[record.address];
+  const SlipRegister& holder = *order.sfrs[copied];
+  if (at - copied > COPIED_FROM_WITHIN ||
+      !(record.address < before.address && before.address < after.address) ||
+      order.sfrs[order.first[before.address]] != &before ||
+      record.name.starts_with(holder.name) ||
+      holder.name.starts_with(record.name))
+    return;
+  add_finding(context, SlipRule::OUT_OF_ORDER, record,
+              "at " + hex_of(record.address) + ", which " +
+                  std::string(holder.name) + " has already, declared between " +
+                  std::string(before.name) + " (" + hex_of(before.address) +
+                  ") and " + std::string(after.name) + " (" +
+                  hex_of(after.address) + ")");
+}
+
+void check_order(SlipContext& context) {
+  SfrOrder order;
+  for (const SlipRegister& record : context.input.registers)
+    if (record.kind == KIND_SFR) order.sfrs.push_back(&record);
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  order.first.fill(NONE);
+  for (std::size_t at = 0; at < order.sfrs.size(); ++at) {
+    std::size_t& first = order.first[order.sfrs[at]->address];
+    if (first == NONE)
+      first = at;
+    else if (at + 1 < order.sfrs.size())
+      check_order_dip(context, order, at);
+  }
+}
+
 // --- notes -------------------------------------------------------------------
 
 // Several SFRs, or several bits, at one address: one note on the first name
@@ -779,6 +833,9 @@ SlipReport find_slips(const SlipInput& input, const SlipSwitches& switches) {
   if (switches.is_on(SlipRule::BIT_NUMBER))
     for (const BitPlaces& places : BIT_PLACES) check_bit_places(context, places);
   if (input.declaration_order) check_blocks(context);
+  if (input.declaration_order && !context.paging &&
+      switches.is_on(SlipRule::OUT_OF_ORDER))
+    check_order(context);
   for (const SlipAlias& alias : input.aliases) check_alias(context, alias);
   for (const SlipLeftOut& left : input.left_out) check_left_out(context, left);
   if (switches.notes) add_notes(context);

@@ -44,7 +44,7 @@ constexpr const char HELP_TEXT[] =
     "\n"
     "The slip rules: bit-without-sfr, pin-name, core-map, numbered-siblings,\n"
     "near-names, bit-in-other-sfr, port-shared, name-clash,\n"
-    "digit-as-letter, bit-number.\n"
+    "digit-as-letter, bit-number, out-of-order.\n"
     "\n"
     "A FILE of - is standard input.  Without --preprocess macros are not\n"
     "expanded and every branch of a conditional is read: for a header whose\n"

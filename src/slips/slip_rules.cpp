@@ -156,6 +156,15 @@ const SlipRegister* first_sfr_at(const SlipContext& context,
   return at.empty() ? nullptr : at.front();
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// P0 to P9 and P10 on.
+bool is_port_name(std::string_view name) {
+  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
+         std::all_of(name.begin() + 1, name.end(), is_digit);
+}
+
 // --- bit-without-sfr, pin-name -----------------------------------------------
 
 void check_bit_has_sfr(SlipContext& context, const SlipRegister& bit) {
@@ -166,14 +175,32 @@ void check_bit_has_sfr(SlipContext& context, const SlipRegister& bit) {
                   ", which has no SFR");
 }
 
+// P5_0 where the part declares no P5 but its byte is another port's: the
+// pins of one port given the address of another.  A port under a name of
+// its own (P0_DATA) is no finding.
+void check_pin_of_missing_port(SlipContext& context, const SlipRegister& bit,
+                               std::string_view port) {
+  if (!is_port_name(port)) return;
+  for (const SlipRegister* there : context.sfrs_at[bit_byte(bit.address)])
+    if (is_port_name(there->name)) {
+      add_finding(context, SlipRule::PIN_NAME, bit,
+                  "at " + hex_of(bit.address) + ", a bit of " +
+                      std::string(there->name) + ", but named like a pin of " +
+                      std::string(port) + ", which the part does not declare");
+      return;
+    }
+}
+
 // A name such as P1_7: an SFR's name, '_' and a bit number.
 void check_pin_name(SlipContext& context, const SlipRegister& bit) {
   std::string_view name = bit.name;
   if (name.size() < 3 || name[name.size() - 2] != '_') return;
   char digit = name.back();
   if (digit < '0' || digit > static_cast<char>('0' + BIT_NUMBER_MASK)) return;
-  const SlipRegister* sfr = find_register(context, name.substr(0, name.size() - 2));
-  if (!sfr || sfr->kind != KIND_SFR) return;
+  const std::string_view owner = name.substr(0, name.size() - 2);
+  const SlipRegister* sfr = find_register(context, owner);
+  if (!sfr) return check_pin_of_missing_port(context, bit, owner);
+  if (sfr->kind != KIND_SFR) return;
   unsigned number = static_cast<unsigned>(digit - '0');
   std::string like = "named like bit " + std::to_string(number) + " of " +
                      std::string(sfr->name);
@@ -220,8 +247,6 @@ void check_core_alias(SlipContext& context, const SlipAlias& alias,
 
 // --- numbered-siblings -------------------------------------------------------
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Whether the digit at is one of three or more in a row: the number of a
 // part (CFG841, CFG842 of two parts that one header serves), not of a
@@ -233,11 +258,6 @@ bool in_part_number(std::string_view name, std::size_t at) {
   return end - first >= 3;
 }
 
-// P0 to P9 and P10 on.
-bool is_port_name(std::string_view name) {
-  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
-         std::all_of(name.begin() + 1, name.end(), is_digit);
-}
 
 bool is_pin_like(std::string_view name) {
   return name.size() >= 2 && name[name.size() - 2] == '_' &&

@@ -199,6 +199,11 @@ const Case CASES[] = {
                 {"WCON", S, 0xE0}, {"PCON2", S, 0xE2}, {"PCON3", S, 0xE3},
                 {"PCON2X", S, 0xE2}, {"PCON4", S, 0xE4}}),
      ""},
+    {"pins of a port the part does not declare, at another port's byte",
+     with_core({{"P4", S, 0xC0}, {"P5_0", B, 0xC0}, {"P0_DATA", S, 0x80},
+                {"P0_0", B, 0x80}, {"P6_0", B, 0xD0}}),
+     "P5_0: at 0C0H, a bit of P4, but named like a pin of P5, which the part "
+     "does not declare [-Wpin-name]\n"},
     {"a heading that names one SFR and the address of another",
      with_core({{"P2", S, 0xA0}, {"P2_0", B, 0xA0},
                 {"P3_0", B, 0xB0, "/* P2 0xB0 */"}, {"P3_1", B, 0xB1},

@@ -29,6 +29,7 @@ constexpr const char T2[] = "8052's";
 // Registers that the 8052's derivatives of many makers added, at the
 // addresses that all of them use.
 constexpr const char DERIVED[] = "derivatives'";
+constexpr const char C8051[] = "C8051 family's";
 
 // The registers every 8051 has where the first one had them, the timer 2
 // of the 8052, and the common additions of its derivatives.  The pins of
@@ -76,6 +77,27 @@ constexpr CoreRegister CORE_MAP[] = {
     {"CCAP4L", KIND_SFR, 0xEE, DERIVED}, {"CCAP0H", KIND_SFR, 0xFA, DERIVED},
     {"CCAP1H", KIND_SFR, 0xFB, DERIVED}, {"CCAP2H", KIND_SFR, 0xFC, DERIVED},
     {"CCAP3H", KIND_SFR, 0xFD, DERIVED}, {"CCAP4H", KIND_SFR, 0xFE, DERIVED},
+    // The other names of the first UART and the first data pointer.
+    {"F1", KIND_SFRBIT, 0xD1, DERIVED},    {"IEN0", KIND_SFR, 0xA8, DERIVED},
+    {"DPL0", KIND_SFR, 0x82, DERIVED},     {"DPH0", KIND_SFR, 0x83, DERIVED},
+    {"SCON0", KIND_SFR, 0x98, DERIVED},    {"S0CON", KIND_SFR, 0x98, DERIVED},
+    {"SBUF0", KIND_SFR, 0x99, DERIVED},    {"RI0", KIND_SFRBIT, 0x98, DERIVED},
+    {"TI0", KIND_SFRBIT, 0x99, DERIVED},   {"RB80", KIND_SFRBIT, 0x9A, DERIVED},
+    {"TB80", KIND_SFRBIT, 0x9B, DERIVED},  {"REN0", KIND_SFRBIT, 0x9C, DERIVED},
+    {"ES0", KIND_SFRBIT, 0xAC, DERIVED},   {"PS0", KIND_SFRBIT, 0xBC, DERIVED},
+    // What every part of the C8051 family has at one address.
+    {"TMR2CN", KIND_SFR, 0xC8, C8051},   {"TMR2RLL", KIND_SFR, 0xCA, C8051},
+    {"TMR2RLH", KIND_SFR, 0xCB, C8051},  {"TMR2L", KIND_SFR, 0xCC, C8051},
+    {"TMR2H", KIND_SFR, 0xCD, C8051},    {"PCA0CN", KIND_SFR, 0xD8, C8051},
+    {"PCA0MD", KIND_SFR, 0xD9, C8051},   {"PCA0CPM0", KIND_SFR, 0xDA, C8051},
+    {"PCA0CPM1", KIND_SFR, 0xDB, C8051}, {"PCA0CPM2", KIND_SFR, 0xDC, C8051},
+    {"PCA0CPM3", KIND_SFR, 0xDD, C8051}, {"PCA0CPM4", KIND_SFR, 0xDE, C8051},
+    {"SMB0CN", KIND_SFR, 0xC0, C8051},   {"SPI0CN", KIND_SFR, 0xF8, C8051},
+    {"EIE1", KIND_SFR, 0xE6, C8051},     {"EIE2", KIND_SFR, 0xE7, C8051},
+    {"P0MDOUT", KIND_SFR, 0xA4, C8051},  {"P1MDOUT", KIND_SFR, 0xA5, C8051},
+    {"P2MDOUT", KIND_SFR, 0xA6, C8051},  {"XBR0", KIND_SFR, 0xE1, C8051},
+    {"XBR1", KIND_SFR, 0xE2, C8051},     {"REF0CN", KIND_SFR, 0xD1, C8051},
+    {"PSCTL", KIND_SFR, 0x8F, C8051},
 };
 
 const CoreRegister* find_core(std::string_view name) {

@@ -193,8 +193,8 @@ const Case CASES[] = {
      "back, and no run",
      with_core({{"DPL", S, 0x82}, {"DPH", S, 0x83}, {"DP0H", S, 0x83},
                 {"DP0L", S, 0x82}, {"IEN0", S, 0xA8}, {"IEN1", S, 0xE8},
-                {"S0CON", S, 0xC0}, {"S0BUF", S, 0xC1}, {"S0RELL", S, 0xC2},
-                {"S0RELH", S, 0xC3}, {"S1CON", S, 0xC4}, {"S1BUF", S, 0xC5},
+                {"U0CON", S, 0xC0}, {"U0BUF", S, 0xC1}, {"U0RELL", S, 0xC2},
+                {"U0RELH", S, 0xC3}, {"U1CON", S, 0xC4}, {"U1BUF", S, 0xC5},
                 {"XCON", S, 0xC0}, {"YCON", S, 0xF0}, {"ZCON", S, 0xC5},
                 {"WCON", S, 0xE0}, {"PCON2", S, 0xE2}, {"PCON3", S, 0xE3},
                 {"PCON2X", S, 0xE2}, {"PCON4", S, 0xE4}}),
@@ -204,6 +204,14 @@ const Case CASES[] = {
                 {"P0_0", B, 0x80}, {"P6_0", B, 0xD0}}),
      "P5_0: at 0C0H, a bit of P4, but named like a pin of P5, which the part "
      "does not declare [-Wpin-name]\n"},
+    {"the first UART's other names and a C8051 register elsewhere",
+     with_core({{"SBUF0", S, 0x9A}, {"ES0", B, 0xAD}, {"PCA0MD", S, 0xD8}}),
+     "SBUF0: at 9AH, but the derivatives' SBUF0 is an SFR at 99H "
+     "[-Wcore-map]\n"
+     "ES0: at 0ADH, but the derivatives' ES0 is an SFR bit at 0ACH "
+     "[-Wcore-map]\n"
+     "PCA0MD: at 0D8H, but the C8051 family's PCA0MD is an SFR at 0D9H "
+     "[-Wcore-map]\n"},
     {"a heading that names one SFR and the address of another",
      with_core({{"P2", S, 0xA0}, {"P2_0", B, 0xA0},
                 {"P3_0", B, 0xB0, "/* P2 0xB0 */"}, {"P3_1", B, 0xB1},

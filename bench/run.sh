@@ -102,9 +102,9 @@ if [[ -x $build/sfrimport && -x $build/gen_header && -n $import_size ]]; then
   measure "$repeats" "$build/sfrtab" "$imported" -o "$work/reg-imported-$import_size.dat"
   echo "| $import_size declarations | file MiB | wall s | user s | sys s | peak MiB |"
   echo "|---|---:|---:|---:|---:|---:|"
-  echo "| sfrimport, the header | $(stat -c %s "$header" | awk '{printf "%.1f", $1 / 1048576}')" \
+  echo "| sfrimport, the header | $(stat -L -c %s "$header" | awk '{printf "%.1f", $1 / 1048576}')" \
        "| $import_wall | $import_user | $import_sys | $import_rss |"
-  echo "| sfrtab, the same registers | $(stat -c %s "$imported" | awk '{printf "%.1f", $1 / 1048576}')" \
+  echo "| sfrtab, the same registers | $(stat -L -c %s "$imported" | awk '{printf "%.1f", $1 / 1048576}')" \
        "| $wall | $user | $sys | $rss_mib |"
   echo
   echo "sfrimport / sfrtab = $(ratio "$import_wall" "$wall")"

@@ -77,10 +77,6 @@ bool load_file(const char* path, LoadedFile& file) {
 // so trouble has a status of its own there.
 constexpr int TROUBLE_STATUS = 2;
 
-// The status of a failed output, for close_dump_output, which runs after
-// the run has ended and no longer knows its mode.
-int output_failure_status = FAILURE_STATUS;
-
 int trouble_status(DumpMode mode) {
   return mode == DumpMode::DIFF || mode == DumpMode::CHECK ? TROUBLE_STATUS
                                                            : FAILURE_STATUS;
@@ -255,9 +251,9 @@ FileResult dump_file(DumpRun& run, const char* path) {
   return written ? FileResult::SHOWN : FileResult::OUTPUT_FAILED;
 }
 
-int report_output_failure(std::FILE* err) {
+int report_output_failure(std::FILE* err, int status) {
   report_write_error(err, "sfrdump");
-  return output_failure_status;
+  return status;
 }
 
 int run_files(const DumpOptions& options, std::FILE* out, std::FILE* err) {
@@ -265,7 +261,8 @@ int run_files(const DumpOptions& options, std::FILE* out, std::FILE* err) {
   int status = 0;
   for (const char* path : options.files) {
     FileResult result = dump_file(run, path);
-    if (result == FileResult::OUTPUT_FAILED) return report_output_failure(err);
+    if (result == FileResult::OUTPUT_FAILED)
+      return report_output_failure(err, trouble_status(options.mode));
     if (result == FileResult::FAILED) status = trouble_status(options.mode);
   }
   return status == 0 && run.found ? 1 : status;
@@ -281,7 +278,7 @@ int run_diff(const DumpOptions& options, std::FILE* out, std::FILE* err) {
         check_file(options.files[i], DumpMode::DIFF, files[i], contents[i]);
     if (problem.empty()) continue;
     if (!report_file_problem(out, err, options.files[i], problem))
-      return report_output_failure(err);
+      return report_output_failure(err, TROUBLE_STATUS);
     valid = false;
   }
   if (!valid) return TROUBLE_STATUS;
@@ -292,13 +289,13 @@ int run_diff(const DumpOptions& options, std::FILE* out, std::FILE* err) {
     written = print_register_changes(changes, out);
   else if (!same_register_order(contents[0], contents[1]))
     written = std::fputs(SAME_REGISTERS_LINE, out) != EOF;
-  if (!written) return report_output_failure(err);
+  if (!written) return report_output_failure(err, TROUBLE_STATUS);
   return changes.empty() ? 0 : 1;
 }
 
-int report_file_failure(std::FILE* err, const char* path) {
+int report_file_failure(std::FILE* err, const char* path, int status) {
   std::fprintf(err, "sfrdump: %s: %s\n", path, std::strerror(errno));
-  return output_failure_status;
+  return status;
 }
 
 int run_mode(const DumpOptions& options, std::FILE* out, std::FILE* err) {
@@ -322,16 +319,17 @@ bool is_an_input(const DumpOptions& options) {
 // Into the file of -o, which replaces the old one only when every file was
 // shown: a run that fails leaves the old one as it was.
 int run_into_file(const DumpOptions& options, std::FILE* err) {
+  const int failure_status = trouble_status(options.mode);
   if (is_an_input(options)) {
     std::fprintf(err,
                  "sfrdump: output file '%s' is also an input file; nothing "
                  "written\n",
                  options.output);
-    return output_failure_status;
+    return failure_status;
   }
   arm_interrupt_handling();  // no temporary outlives an ending signal
   std::FILE* out = open_output(options.output);
-  if (!out) return report_file_failure(err, options.output);
+  if (!out) return report_file_failure(err, options.output, failure_status);
   int status = run_mode(options, out, err);
   if (status != 0) {
     abandon_output();
@@ -341,36 +339,38 @@ int run_into_file(const DumpOptions& options, std::FILE* err) {
     case CommitFailure::NONE:
       return 0;
     case CommitFailure::WRITE:
-      return report_file_failure(err, options.output);
+      return report_file_failure(err, options.output, failure_status);
     case CommitFailure::REPLACE:
-      return report_file_failure(err, replaced_path());
+      return report_file_failure(err, replaced_path(), failure_status);
   }
-  return output_failure_status;
+  return failure_status;
 }
 
 // The last of the output is flushed here, so that a failure to write it has
 // the mode's status.
 int run_dump(const DumpOptions& options, std::FILE* out, std::FILE* err) {
-  output_failure_status = trouble_status(options.mode);
   if (options.output) return run_into_file(options, err);
   int status = run_mode(options, out, err);
   if (!std::ferror(out) && std::fflush(out) != 0)
-    return report_output_failure(err);
+    return report_output_failure(err, trouble_status(options.mode));
   return status;
 }
 
 }  // namespace
 
-int run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err) {
+DumpEnd run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err) {
   DumpOptions options;
-  output_failure_status = FAILURE_STATUS;
-  if (!parse_dump_options(argc, argv, options, err)) return USAGE_STATUS;
-  if (options.action == DumpOptions::DUMP) return run_dump(options, out, err);
+  if (!parse_dump_options(argc, argv, options, err)) return {USAGE_STATUS};
+  if (options.action == DumpOptions::DUMP) {
+    int failure_status = trouble_status(options.mode);
+    return {run_dump(options, out, err), failure_status};
+  }
   bool written = options.action == DumpOptions::HELP ? print_dump_help(out)
                                                      : print_dump_version(out);
-  return written ? 0 : report_output_failure(err);
+  return {written ? 0 : report_output_failure(err, FAILURE_STATUS)};
 }
 
-int close_dump_output(std::FILE* out, std::FILE* err, int status) {
-  return close_output_stream(out, err, "sfrdump") ? status : output_failure_status;
+int close_dump_output(std::FILE* out, std::FILE* err, DumpEnd end) {
+  return close_output_stream(out, err, "sfrdump") ? end.status
+                                                   : end.output_failure_status;
 }

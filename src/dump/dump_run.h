@@ -16,11 +16,17 @@ constexpr int FAILURE_STATUS = 1;
 // answer 1 for what they found (different registers, a suspect register)
 // and 2 for a file that failed or a refused write.  out is left open for
 // close_dump_output.
-int run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err);
+struct DumpEnd {
+  int status;
+  // The status a refused write has in the run's mode, for a failure that
+  // only the close of out finds.
+  int output_failure_status = FAILURE_STATUS;
+};
+DumpEnd run_sfrdump(int argc, char** argv, std::FILE* out, std::FILE* err);
 
 // Closes out and answers the final status: a failure to close that the run
-// has not already reported is reported now and makes it that of a refused
-// write in the last run's mode.
-int close_dump_output(std::FILE* out, std::FILE* err, int status);
+// has not already reported is reported now and gives the status of a
+// refused write in the run's mode.
+int close_dump_output(std::FILE* out, std::FILE* err, DumpEnd end);
 
 #endif

@@ -4,12 +4,11 @@
 #include "dump/dump_run.h"
 
 int main(int argc, char** argv) {
-  int status;
+  DumpEnd end{FAILURE_STATUS};
   try {
-    status = run_sfrdump(argc, argv, stdout, stderr);
+    end = run_sfrdump(argc, argv, stdout, stderr);
   } catch (const std::bad_alloc&) {
     std::fputs("sfrdump: out of memory\n", stderr);
-    status = FAILURE_STATUS;
   }
-  return close_dump_output(stdout, stderr, status);
+  return close_dump_output(stdout, stderr, end);
 }

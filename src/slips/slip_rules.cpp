@@ -15,7 +15,8 @@ namespace {
 constexpr std::array<const char*, SLIP_RULE_COUNT> RULE_NAMES = {
     "bit-without-sfr", "pin-name",         "core-map",
     "numbered-siblings", "near-names",     "bit-in-other-sfr",
-    "port-shared",     "name-clash",
+    "port-shared",     "name-clash",       "digit-as-letter",
+    "bit-number",      "out-of-order",
 };
 
 struct CoreRegister {
@@ -29,6 +30,7 @@ constexpr const char T2[] = "8052's";
 // Registers that the 8052's derivatives of many makers added, at the
 // addresses that all of them use.
 constexpr const char DERIVED[] = "derivatives'";
+constexpr const char C8051[] = "C8051 family's";
 
 // The registers every 8051 has where the first one had them, the timer 2
 // of the 8052, and the common additions of its derivatives.  The pins of
@@ -76,6 +78,27 @@ constexpr CoreRegister CORE_MAP[] = {
     {"CCAP4L", KIND_SFR, 0xEE, DERIVED}, {"CCAP0H", KIND_SFR, 0xFA, DERIVED},
     {"CCAP1H", KIND_SFR, 0xFB, DERIVED}, {"CCAP2H", KIND_SFR, 0xFC, DERIVED},
     {"CCAP3H", KIND_SFR, 0xFD, DERIVED}, {"CCAP4H", KIND_SFR, 0xFE, DERIVED},
+    // The other names of the first UART and the first data pointer.
+    {"F1", KIND_SFRBIT, 0xD1, DERIVED},    {"IEN0", KIND_SFR, 0xA8, DERIVED},
+    {"DPL0", KIND_SFR, 0x82, DERIVED},     {"DPH0", KIND_SFR, 0x83, DERIVED},
+    {"SCON0", KIND_SFR, 0x98, DERIVED},    {"S0CON", KIND_SFR, 0x98, DERIVED},
+    {"SBUF0", KIND_SFR, 0x99, DERIVED},    {"RI0", KIND_SFRBIT, 0x98, DERIVED},
+    {"TI0", KIND_SFRBIT, 0x99, DERIVED},   {"RB80", KIND_SFRBIT, 0x9A, DERIVED},
+    {"TB80", KIND_SFRBIT, 0x9B, DERIVED},  {"REN0", KIND_SFRBIT, 0x9C, DERIVED},
+    {"ES0", KIND_SFRBIT, 0xAC, DERIVED},   {"PS0", KIND_SFRBIT, 0xBC, DERIVED},
+    // What every part of the C8051 family has at one address.
+    {"TMR2CN", KIND_SFR, 0xC8, C8051},   {"TMR2RLL", KIND_SFR, 0xCA, C8051},
+    {"TMR2RLH", KIND_SFR, 0xCB, C8051},  {"TMR2L", KIND_SFR, 0xCC, C8051},
+    {"TMR2H", KIND_SFR, 0xCD, C8051},    {"PCA0CN", KIND_SFR, 0xD8, C8051},
+    {"PCA0MD", KIND_SFR, 0xD9, C8051},   {"PCA0CPM0", KIND_SFR, 0xDA, C8051},
+    {"PCA0CPM1", KIND_SFR, 0xDB, C8051}, {"PCA0CPM2", KIND_SFR, 0xDC, C8051},
+    {"PCA0CPM3", KIND_SFR, 0xDD, C8051}, {"PCA0CPM4", KIND_SFR, 0xDE, C8051},
+    {"SMB0CN", KIND_SFR, 0xC0, C8051},   {"SPI0CN", KIND_SFR, 0xF8, C8051},
+    {"EIE1", KIND_SFR, 0xE6, C8051},     {"EIE2", KIND_SFR, 0xE7, C8051},
+    {"P0MDOUT", KIND_SFR, 0xA4, C8051},  {"P1MDOUT", KIND_SFR, 0xA5, C8051},
+    {"P2MDOUT", KIND_SFR, 0xA6, C8051},  {"XBR0", KIND_SFR, 0xE1, C8051},
+    {"XBR1", KIND_SFR, 0xE2, C8051},     {"REF0CN", KIND_SFR, 0xD1, C8051},
+    {"PSCTL", KIND_SFR, 0x8F, C8051},
 };
 
 // A name of up to eight characters as one number, so that a search of the
@@ -244,6 +267,15 @@ const SlipRegister* first_sfr_at(const SlipContext& context,
   return at.empty() ? nullptr : at.front();
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// P0 to P9 and P10 on.
+bool is_port_name(std::string_view name) {
+  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
+         std::all_of(name.begin() + 1, name.end(), is_digit);
+}
+
 // --- bit-without-sfr, pin-name -----------------------------------------------
 
 void check_bit_has_sfr(SlipContext& context, const SlipRegister& bit) {
@@ -254,14 +286,32 @@ void check_bit_has_sfr(SlipContext& context, const SlipRegister& bit) {
                   ", which has no SFR");
 }
 
+// P5_0 where the part declares no P5 but its byte is another port's: the
+// pins of one port given the address of another.  A port under a name of
+// its own (P0_DATA) is no finding.
+void check_pin_of_missing_port(SlipContext& context, const SlipRegister& bit,
+                               std::string_view port) {
+  if (!is_port_name(port)) return;
+  for (const SlipRegister* there : context.sfrs_at[bit_byte(bit.address)])
+    if (is_port_name(there->name)) {
+      add_finding(context, SlipRule::PIN_NAME, bit,
+                  "at " + hex_of(bit.address) + ", a bit of " +
+                      std::string(there->name) + ", but named like a pin of " +
+                      std::string(port) + ", which the part does not declare");
+      return;
+    }
+}
+
 // A name such as P1_7: an SFR's name, '_' and a bit number.
 void check_pin_name(SlipContext& context, const SlipRegister& bit) {
   std::string_view name = bit.name;
   if (name.size() < 3 || name[name.size() - 2] != '_') return;
   char digit = name.back();
   if (digit < '0' || digit > static_cast<char>('0' + BIT_NUMBER_MASK)) return;
-  const SlipRegister* sfr = find_register(context, name.substr(0, name.size() - 2));
-  if (!sfr || sfr->kind != KIND_SFR) return;
+  const std::string_view owner = name.substr(0, name.size() - 2);
+  const SlipRegister* sfr = find_register(context, owner);
+  if (!sfr) return check_pin_of_missing_port(context, bit, owner);
+  if (sfr->kind != KIND_SFR) return;
   unsigned number = static_cast<unsigned>(digit - '0');
   std::string like = "named like bit " + std::to_string(number) + " of " +
                      std::string(sfr->name);
@@ -308,8 +358,6 @@ void check_core_alias(SlipContext& context, const SlipAlias& alias,
 
 // --- numbered-siblings -------------------------------------------------------
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Whether the digit at is one of three or more in a row: the number of a
 // part (CFG841, CFG842 of two parts that one header serves), not of a
@@ -321,11 +369,6 @@ bool in_part_number(std::string_view name, std::size_t at) {
   return end - first >= 3;
 }
 
-// P0 to P9 and P10 on.
-bool is_port_name(std::string_view name) {
-  return name.size() >= 2 && name.size() <= 3 && name[0] == 'P' &&
-         std::all_of(name.begin() + 1, name.end(), is_digit);
-}
 
 bool is_pin_like(std::string_view name) {
   return name.size() >= 2 && name[name.size() - 2] == '_' &&
@@ -336,9 +379,10 @@ bool is_pin_like(std::string_view name) {
 // differ in one digit or in a last letter are numbered siblings; EX0 and
 // PX0, PCA0CPL0 and PCA0CPH0, names that differ in another letter, are near
 // names.  A digit against a letter (AD0EN, ADCEN) is a name old and new.
-// Pins of two ports at one address are pin-name's to report; two ports at
-// one address are a part's design (one port in place of another, P4 at P0's
-// 80H), and a port of the core where it should not be is core-map's.
+// Pins of two ports at one address are pin-name's to report, two ports at
+// one address port-shared's (one port in place of another, P4 at P0's 80H,
+// is a part's design), and a port of the core where it should not be
+// core-map's.
 bool sibling_rule(std::string_view a, std::string_view b, SlipRule& rule) {
   if (a.size() != b.size() || a.size() < 2 || is_pin_like(a) ||
       (is_port_name(a) && is_port_name(b)))
@@ -487,9 +531,26 @@ const SlipRegister* foreign_bit(const SlipContext& context,
   return nullptr;
 }
 
+// P5 at P4's address: every port has a byte of its own; the later of the
+// two is the slip.  P0's byte is the exception: parts whose P0 is the bus of
+// their external memory put another port there (P4 at 80H).
+bool check_port_twice(SlipContext& context, const SlipRegister& port) {
+  for (const SlipRegister* other : context.sfrs_at[port.address]) {
+    if (other == &port || !is_port_name(other->name) ||
+        other->name == "P0" || !is_later(port, *other))
+      continue;
+    add_finding(context, SlipRule::PORT_SHARED, port,
+                "port at " + hex_of(port.address) + ", which " +
+                    std::string(other->name) +
+                    " has already: every port has a byte of its own");
+    return true;
+  }
+  return false;
+}
+
 void check_port_shared(SlipContext& context, const SlipRegister& port) {
   if (context.paging || !is_port_name(port.name) ||
-      !is_bit_addressable(port.address))
+      check_port_twice(context, port) || !is_bit_addressable(port.address))
     return;
   for (const SlipRegister* at : context.sfrs_at[port.address]) {
     const SlipRegister& other = *at;
@@ -694,6 +755,158 @@ void check_left_out(SlipContext& context, const SlipLeftOut& left) {
                   " of this name is lost");
 }
 
+// --- digit-as-letter ---------------------------------------------------------
+
+// The name with each letter O read as the digit 0; false when it has none.
+// The letter I is left alone: names such as TI, or ETI of a timer I, are
+// meant as they are.
+bool read_as_digits(std::string_view name, std::string& digits) {
+  digits.assign(name);
+  bool changed = false;
+  for (char& c : digits)
+    if (c == 'O') c = '0', changed = true;
+  return changed;
+}
+
+// TFO for TF0: a core name the part does not declare, or a register of
+// the part elsewhere.  The same register under both names, at one address,
+// is an alias given on purpose.
+void check_digit_as_letter(SlipContext& context, const SlipRegister& record) {
+  std::string digits;
+  if (!read_as_digits(record.name, digits)) return;
+  const std::string like =
+      "named like " + digits + " with the letter O for the digit 0, but ";
+  if (const SlipRegister* other = find_register(context, digits)) {
+    if (other->kind != record.kind || other->address != record.address)
+      add_finding(context, SlipRule::DIGIT_AS_LETTER, record,
+                  like + digits + " is " + register_words(*other));
+    return;
+  }
+  if (const CoreRegister* core = find_core(digits))
+    add_finding(context, SlipRule::DIGIT_AS_LETTER, record,
+                like + digits + " is declared nowhere: " + core_text(*core));
+}
+
+// --- bit-number --------------------------------------------------------------
+
+// Bits that every part which has them puts at one bit of their SFR,
+// wherever it puts the SFR: by bit number, "" where the bit is another
+// name's or the part's own.  An SFR goes by one of two names.
+struct BitPlaces {
+  std::array<std::string_view, 2> owners;
+  std::array<std::string_view, 8> bits;
+};
+
+constexpr BitPlaces BIT_PLACES[] = {
+    {{"T2CON", ""},
+     {"CP_RL2", "C_T2", "TR2", "EXEN2", "TCLK", "RCLK", "EXF2", "TF2"}},
+    // TR2, bit 2, is T2CON's to judge: the two are often one SFR.
+    {{"TMR2CN", ""}, {"", "", "", "", "", "TF2LEN", "TF2L", "TF2H"}},
+    {{"CCON", "PCA0CN"},
+     {"CCF0", "CCF1", "CCF2", "CCF3", "CCF4", "CCF5", "CR", "CF"}},
+    {{"SPI0CN", "SPCN"}, {"SPIEN", "", "", "", "RXOVRN", "MODF", "WCOL", "SPIF"}},
+    {{"CPT0CN", ""}, {"", "", "", "", "CP0FIF", "CP0RIF", "CP0OUT", "CP0EN"}},
+    {{"CPT1CN", ""}, {"", "", "", "", "CP1FIF", "CP1RIF", "CP1OUT", "CP1EN"}},
+    {{"ADC0CN", ""}, {"", "", "", "", "AD0BUSY", "AD0INT", "AD0TM", "AD0EN"}},
+    {{"SMB0CN", ""},
+     {"", "ACK", "ARBLOST", "ACKRQ", "STO", "STA", "TXMODE", "MASTER"}},
+    {{"SMB0CN", ""}, {"SMBTOE", "SMBFTE", "AA", "", "", "", "ENSMB", "BUSY"}},
+    {{"I2CON", ""}, {"CRSEL", "", "AA", "SI", "STO", "STA", "I2EN", ""}},
+    {{"IE", "IEN0"}, {"", "", "", "", "", "ET2", "EC", ""}},
+    {{"IP", "IP0"}, {"", "", "", "", "", "", "PPC", ""}},
+    {{"SCON0", ""},
+     {"RI0", "TI0", "RB80", "TB80", "REN0", "SM20", "SM10", "SM00"}},
+    {{"SCON1", ""},
+     {"RI1", "TI1", "RB81", "TB81", "REN1", "SM21", "SM11", "SM01"}},
+    {{"P3", ""}, {"RXD", "TXD", "INT0", "INT1", "T0", "T1", "WR", "RD"}},
+};
+
+const SlipRegister* owner_of(const SlipContext& context,
+                             const BitPlaces& places) {
+  for (std::string_view name : places.owners) {
+    const SlipRegister* owner = name.empty() ? nullptr : find_register(context, name);
+    if (owner && owner->kind == KIND_SFR && is_bit_addressable(owner->address))
+      return owner;
+  }
+  return nullptr;
+}
+
+// Only a bit in its SFR's byte is judged: parts that move a bit to another
+// SFR (TF2 to IRCON) are core-map's matter or their own.
+void check_bit_places(SlipContext& context, const BitPlaces& places) {
+  const SlipRegister* owner = owner_of(context, places);
+  if (!owner) return;
+  for (unsigned number = 0; number <= BIT_NUMBER_MASK; ++number) {
+    std::string_view name = places.bits[number];
+    const SlipRegister* bit = name.empty() ? nullptr : find_register(context, name);
+    if (!bit || bit->kind != KIND_SFRBIT ||
+        bit_byte(bit->address) != owner->address ||
+        bit->address == owner->address + number)
+      continue;
+    add_finding(context, SlipRule::BIT_NUMBER, *bit,
+                "at " + hex_of(bit->address) + ", bit " +
+                    std::to_string(bit->address - owner->address) + " of " +
+                    std::string(owner->name) + ", but " + std::string(name) +
+                    " is bit " + std::to_string(number) + " of " +
+                    std::string(owner->name) + ", " +
+                    hex_of(owner->address + number));
+  }
+}
+
+// --- out-of-order ------------------------------------------------------------
+
+// How far back in declaration order the SFR whose line was copied may be.
+constexpr std::size_t COPIED_FROM_WITHIN = 4;
+
+// The SFRs in declaration order, and for each address the place of the
+// first SFR there.
+struct SfrOrder {
+  std::vector<const SlipRegister*> sfrs;
+  std::array<std::size_t, 256> first;
+};
+
+// ADCON 0D8H, ADDAT 0D9H, DAPR 0D8H, ACC 0E0H: in a run of SFRs declared in
+// ascending order, one that drops back to the address of an SFR a few lines
+// before it, a line copied whose address was not changed.  A name that
+// begins with the other's (IE and IEN0, SCON and SCON0) is another name of
+// that register, and one right after another such name (DP0H, DP0L after
+// DPL, DPH) too.
+void check_order_dip(SlipContext& context, const SfrOrder& order,
+                     std::size_t at) {
+  const SlipRegister& record = *order.sfrs[at];
+  const SlipRegister& before = *order.sfrs[at - 1];
+  const SlipRegister& after = *order.sfrs[at + 1];
+  const std::size_t copied = order.first[record.address];
+  const SlipRegister& holder = *order.sfrs[copied];
+  if (at - copied > COPIED_FROM_WITHIN ||
+      !(record.address < before.address && before.address < after.address) ||
+      order.sfrs[order.first[before.address]] != &before ||
+      record.name.starts_with(holder.name) ||
+      holder.name.starts_with(record.name))
+    return;
+  add_finding(context, SlipRule::OUT_OF_ORDER, record,
+              "at " + hex_of(record.address) + ", which " +
+                  std::string(holder.name) + " has already, declared between " +
+                  std::string(before.name) + " (" + hex_of(before.address) +
+                  ") and " + std::string(after.name) + " (" +
+                  hex_of(after.address) + ")");
+}
+
+void check_order(SlipContext& context) {
+  SfrOrder order;
+  for (const SlipRegister& record : context.input.registers)
+    if (record.kind == KIND_SFR) order.sfrs.push_back(&record);
+  constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  order.first.fill(NONE);
+  for (std::size_t at = 0; at < order.sfrs.size(); ++at) {
+    std::size_t& first = order.first[order.sfrs[at]->address];
+    if (first == NONE)
+      first = at;
+    else if (at + 1 < order.sfrs.size())
+      check_order_dip(context, order, at);
+  }
+}
+
 // --- notes -------------------------------------------------------------------
 
 // Several SFRs, or several bits, at one address: one note on the first name
@@ -738,10 +951,23 @@ void add_notes(SlipContext& context) {
 }
 
 template <typename T>
-void sort_by_origin(std::vector<T>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) {
-    return a.origin != b.origin ? a.origin < b.origin : a.name < b.name;
-  });
+bool before_by_origin(const T& a, const T& b) {
+  return a.origin != b.origin ? a.origin < b.origin : a.name < b.name;
+}
+
+// The rules run in an order of their own; one register's findings are
+// shown in the order of SlipRule.
+void sort_findings(std::vector<SlipFinding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const SlipFinding& a, const SlipFinding& b) {
+                     if (before_by_origin(a, b)) return true;
+                     if (before_by_origin(b, a)) return false;
+                     return a.rule < b.rule;
+                   });
+}
+
+void sort_notes(std::vector<SlipNote>& notes) {
+  std::stable_sort(notes.begin(), notes.end(), before_by_origin<SlipNote>);
 }
 
 void check_registers(SlipContext& context) {
@@ -753,6 +979,7 @@ void check_registers(SlipContext& context) {
       check_port_shared(context, record);
     }
     check_core(context, record);
+    check_digit_as_letter(context, record);
   }
 }
 
@@ -787,12 +1014,17 @@ SlipReport find_slips(const SlipInput& input, const SlipSwitches& switches) {
     check_siblings_at(context, context.sfrs_at);
     check_siblings_at(context, context.bits_at);
   }
+  if (switches.is_on(SlipRule::BIT_NUMBER))
+    for (const BitPlaces& places : BIT_PLACES) check_bit_places(context, places);
   if (input.declaration_order) check_blocks(context);
+  if (input.declaration_order && !context.paging &&
+      switches.is_on(SlipRule::OUT_OF_ORDER))
+    check_order(context);
   for (const SlipAlias& alias : input.aliases) check_alias(context, alias);
   for (const SlipLeftOut& left : input.left_out) check_left_out(context, left);
   if (switches.notes) add_notes(context);
-  sort_by_origin(report.findings);
-  sort_by_origin(report.notes);
+  sort_findings(report.findings);
+  sort_notes(report.notes);
   return report;
 }
 

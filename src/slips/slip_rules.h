@@ -23,8 +23,11 @@ enum class SlipRule : std::uint8_t {
   BIT_IN_OTHER_SFR,
   PORT_SHARED,
   NAME_CLASH,
+  DIGIT_AS_LETTER,
+  BIT_NUMBER,
+  OUT_OF_ORDER,
 };
-constexpr std::size_t SLIP_RULE_COUNT = 8;
+constexpr std::size_t SLIP_RULE_COUNT = 11;
 
 // The name a rule goes by on the command line (-Wcore-map).
 const char* slip_rule_name(SlipRule rule);

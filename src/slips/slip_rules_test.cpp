@@ -112,6 +112,13 @@ const Case CASES[] = {
                 {"ADCEN", B, 0xD1},
                 {"P4", S, 0x80}}),          // a port in place of P0
      "P3_0: at 90H, but named like bit 0 of P3, which is 0B0H [-Wpin-name]\n"},
+    {"a port at another port's address, bit-addressable or not",
+     with_core({{"P4", S, 0xC0}, {"P5", S, 0xC0}, {"P6", S, 0xA5},
+                {"P7", S, 0xA5}}),
+     "P5: port at 0C0H, which P4 has already: every port has a byte of its "
+     "own [-Wport-shared]\n"
+     "P7: port at 0A5H, which P6 has already: every port has a byte of its "
+     "own [-Wport-shared]\n"},
     {"a port at the byte of an SFR with bits of its own",
      with_core({{"XICON", S, 0xC0}, {"IT2", B, 0xC0}, {"P4", S, 0xC0}}),
      "P4: port at 0C0H, the byte of XICON, which has bits of its own (IT2) "
@@ -135,6 +142,76 @@ const Case CASES[] = {
                 {"RS0", B, 0xD3, "// no name"}, {"EX9", B, 0xCE},
                 {"SM9", B, 0x9F}}),
      ""},
+    {"the letter O for the digit 0: a core name declared nowhere, and "
+     "another register's name elsewhere",
+     with_core({{"TFO", B, 0x8D}, {"T2C0N", S, 0xC8}, {"T2CON", S, 0xC9},
+                {"CCAPOL", S, 0xEA}}),
+     "TFO: named like TF0 with the letter O for the digit 0, but TF0 is "
+     "declared nowhere: the 8051's TF0 is an SFR bit at 8DH "
+     "[-Wdigit-as-letter]\n"
+     "T2CON: at 0C9H, but the 8052's T2CON is an SFR at 0C8H [-Wcore-map]\n"
+     "T2CON: named like T2C0N with the letter O for the digit 0, but T2C0N "
+     "is an SFR at 0C8H [-Wdigit-as-letter]\n"
+     "CCAPOL: named like CCAP0L with the letter O for the digit 0, but "
+     "CCAP0L is declared nowhere: the derivatives' CCAP0L is an SFR at 0EAH "
+     "[-Wdigit-as-letter]\n"},
+    {"names with a letter O that are meant as they are",
+     with_core({{"OV", B, 0xD2}, {"PBO", B, 0x94}, {"PB0", B, 0x94},
+                {"TOGGLE", S, 0xC1}, {"TI", B, 0x99}, {"IEN1", S, 0xE8},
+                {"ETI", B, 0xEF},
+                {"ET1", B, 0xAB}}),
+     ""},
+    {"known bits in their SFR's byte at another bit",
+     with_core({{"T2CON", S, 0xC8}, {"EXF2", B, 0xCF}, {"TF2", B, 0xCE},
+                {"PCA0CN", S, 0xD8}, {"CR", B, 0xDF}, {"CF", B, 0xDE},
+                {"RD", B, 0xB0}, {"RXD", B, 0xB7}}),
+     "EXF2: at 0CFH, bit 7 of T2CON, but EXF2 is bit 6 of T2CON, 0CEH "
+     "[-Wbit-number]\n"
+     "TF2: at 0CEH, bit 6 of T2CON, but TF2 is bit 7 of T2CON, 0CFH "
+     "[-Wbit-number]\n"
+     "CR: at 0DFH, bit 7 of PCA0CN, but CR is bit 6 of PCA0CN, 0DEH "
+     "[-Wbit-number]\n"
+     "CF: at 0DEH, bit 6 of PCA0CN, but CF is bit 7 of PCA0CN, 0DFH "
+     "[-Wbit-number]\n"
+     "RD: at 0B0H, bit 0 of P3, but RD is bit 7 of P3, 0B7H [-Wbit-number]\n"
+     "RXD: at 0B7H, bit 7 of P3, but RXD is bit 0 of P3, 0B0H "
+     "[-Wbit-number]\n"},
+    {"known bits moved to another SFR, in place, or of an SFR the part "
+     "does not have",
+     with_core({{"T2CON", S, 0xC8}, {"IRCON", S, 0xC0}, {"TF2", B, 0xC6},
+                {"EXF2", B, 0xC7}, {"TR2", B, 0xCA}, {"PT2", B, 0xBF},
+                {"RXD", B, 0x91}, {"TXD", B, 0x90}, {"SPICON", S, 0xF8},
+                {"SPIF", B, 0xF8},
+                {"P4", S, 0xE8}, {"CF", B, 0xE8}}),
+     ""},
+    {"a line copied with its address in a run in ascending order",
+     with_core({{"ADCON", S, 0xD8}, {"ADDAT", S, 0xD9}, {"DAPR", S, 0xD8},
+                {"ACC", S, 0xE0}}),
+     "DAPR: at 0D8H, which ADCON has already, declared between ADDAT (0D9H) "
+     "and ACC (0E0H) [-Wout-of-order]\n"},
+    {"names of one register declared with their family, a copy from far "
+     "back, and no run",
+     with_core({{"DPL", S, 0x82}, {"DPH", S, 0x83}, {"DP0H", S, 0x83},
+                {"DP0L", S, 0x82}, {"IEN0", S, 0xA8}, {"IEN1", S, 0xE8},
+                {"U0CON", S, 0xC0}, {"U0BUF", S, 0xC1}, {"U0RELL", S, 0xC2},
+                {"U0RELH", S, 0xC3}, {"U1CON", S, 0xC4}, {"U1BUF", S, 0xC5},
+                {"XCON", S, 0xC0}, {"YCON", S, 0xF0}, {"ZCON", S, 0xC5},
+                {"WCON", S, 0xE0}, {"PCON2", S, 0xE2}, {"PCON3", S, 0xE3},
+                {"PCON2X", S, 0xE2}, {"PCON4", S, 0xE4}}),
+     ""},
+    {"pins of a port the part does not declare, at another port's byte",
+     with_core({{"P4", S, 0xC0}, {"P5_0", B, 0xC0}, {"P0_DATA", S, 0x80},
+                {"P0_0", B, 0x80}, {"P6_0", B, 0xD0}}),
+     "P5_0: at 0C0H, a bit of P4, but named like a pin of P5, which the part "
+     "does not declare [-Wpin-name]\n"},
+    {"the first UART's other names and a C8051 register elsewhere",
+     with_core({{"SBUF0", S, 0x9A}, {"ES0", B, 0xAD}, {"PCA0MD", S, 0xD8}}),
+     "SBUF0: at 9AH, but the derivatives' SBUF0 is an SFR at 99H "
+     "[-Wcore-map]\n"
+     "ES0: at 0ADH, but the derivatives' ES0 is an SFR bit at 0ACH "
+     "[-Wcore-map]\n"
+     "PCA0MD: at 0D8H, but the C8051 family's PCA0MD is an SFR at 0D9H "
+     "[-Wcore-map]\n"},
     {"a heading that names one SFR and the address of another",
      with_core({{"P2", S, 0xA0}, {"P2_0", B, 0xA0},
                 {"P3_0", B, 0xB0, "/* P2 0xB0 */"}, {"P3_1", B, 0xB1},

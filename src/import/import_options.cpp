@@ -190,6 +190,52 @@ bool check_dependency_options(const ImportOptions& options, std::FILE* err) {
   return true;
 }
 
+// What one option does to the parse: go on, stop at --help or --version,
+// or fail (reported).
+enum class OptionStep { NEXT, STOP, FAIL };
+
+OptionStep apply_option(int result, int argc, char** argv,
+                        ImportOptions& options, std::FILE* err) {
+  auto next_if = [](bool good) {
+    return good ? OptionStep::NEXT : OptionStep::FAIL;
+  };
+  switch (result) {
+    case 'o':
+      options.output = optarg;
+      return OptionStep::NEXT;
+    case 'I':
+      options.include_folders.emplace_back(optarg);
+      return OptionStep::NEXT;
+    case 'x':
+      return next_if(set_language(optarg, options, err));
+    case 'W':
+      return next_if(set_warning(optarg, options, err));
+    case 'D':
+    case 'U':
+      return next_if(
+          add_macro_option(static_cast<char>(result), optarg, options, err));
+    case STRICT:
+      options.strict = true;
+      return OptionStep::NEXT;
+    case NOTES:
+      options.slips.notes = true;
+      return OptionStep::NEXT;
+    case PREPROCESS:
+      options.preprocess = true;
+      return OptionStep::NEXT;
+    case 'M':
+      return next_if(
+          read_dependency_option(argc, argv, options.dependencies, err));
+    case HELP:
+    case VERSION:
+      options.action =
+          result == HELP ? ImportOptions::HELP : ImportOptions::VERSION;
+      return OptionStep::STOP;
+    default:
+      return next_if(refused_option(result, argv, err));
+  }
+}
+
 }  // namespace
 
 bool parse_import_options(int argc, char** argv, ImportOptions& options,
@@ -200,45 +246,8 @@ bool parse_import_options(int argc, char** argv, ImportOptions& options,
   for (;;) {
     int result = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
     if (result == -1) break;
-    switch (result) {
-      case 'o':
-        options.output = optarg;
-        break;
-      case 'I':
-        options.include_folders.emplace_back(optarg);
-        break;
-      case 'x':
-        if (!set_language(optarg, options, err)) return false;
-        break;
-      case 'W':
-        if (!set_warning(optarg, options, err)) return false;
-        break;
-      case 'D':
-      case 'U':
-        if (!add_macro_option(static_cast<char>(result), optarg, options, err))
-          return false;
-        break;
-      case STRICT:
-        options.strict = true;
-        break;
-      case NOTES:
-        options.slips.notes = true;
-        break;
-      case PREPROCESS:
-        options.preprocess = true;
-        break;
-      case 'M':
-        if (!read_dependency_option(argc, argv, options.dependencies, err))
-          return false;
-        break;
-      case HELP:
-      case VERSION:
-        options.action =
-            result == HELP ? ImportOptions::HELP : ImportOptions::VERSION;
-        return true;
-      default:
-        return refused_option(result, argv, err);
-    }
+    OptionStep step = apply_option(result, argc, argv, options, err);
+    if (step != OptionStep::NEXT) return step == OptionStep::STOP;
   }
   for (int i = optind; i < argc; ++i) options.files.emplace_back(argv[i]);
   if (options.files.empty()) return usage_error(err, "missing file operand");

@@ -219,6 +219,46 @@ bool DefinitionReader::report_known_name(const char* name,
   return true;
 }
 
+// Pass 2: a line that names the register defined next passes without a
+// lookup, and moves the cursor on.
+bool DefinitionReader::passes_as_next_defined(const char* name) {
+  StreamState& state = *stream_;
+  state.lookups_to_prepare = !follows_definition_order(name);
+  if (state.lookups_to_prepare) return false;
+  next_defined_ = table_.next_defined(next_defined_);
+  return true;
+}
+
+// The directive and the value from at on, into record, and a check that
+// nothing follows them.  Answers false when the line is dropped; the reason
+// has been reported.
+bool DefinitionReader::take_directive_and_value(const char* line,
+                                                std::size_t at,
+                                                RegisterRecord* record) {
+  char (&word)[LINE_BUFFER_SIZE] = stream_->word;
+  at += count_blanks(line + at);
+  if (!starts_word(line + at)) {
+    report_error("missing directive");
+    return false;
+  }
+  std::size_t length;
+  if (!take_known_directive(line + at, record, &length)) {
+    length = next_token(line + at, word);
+    if (!parse_directive(word, record)) return false;
+  }
+  at += length;
+  at += count_blanks(line + at);
+  at += next_token(line + at, word, length, [](char) {});
+  if (length == 0) {
+    report_error("missing value");
+    return false;
+  }
+  if (!parse_address(word, length, record)) return false;
+  if (starts_word(line + at + count_blanks(line + at)))
+    report_error("extra characters on line");
+  return true;
+}
+
 // One line: name, lookup, directive, value, anything left over.
 void DefinitionReader::process_line(const char* line, LineName& name) {
   if (!name.taken) {
@@ -230,36 +270,10 @@ void DefinitionReader::process_line(const char* line, LineName& name) {
   if (!state.pending) state.pending = table_.new_record();
   RegisterRecord* record = state.pending;
   if (!check_register_name(name.text, name.key.length, record)) return;
-  if (pass_ == 2) {
-    state.lookups_to_prepare = !follows_definition_order(name.text);
-    if (!state.lookups_to_prepare) {
-      next_defined_ = table_.next_defined(next_defined_);
-      return;
-    }
-  }
+  if (pass_ == 2 && passes_as_next_defined(name.text)) return;
   LookupResult known = table_.lookup(name.text, key_of(name));
   if (report_known_name(name.text, known)) return;
-  char (&word)[LINE_BUFFER_SIZE] = state.word;
-  std::size_t at = name.end + count_blanks(line + name.end);
-  if (!starts_word(line + at)) {
-    report_error("missing directive");
-    return;
-  }
-  std::size_t length;
-  if (!take_known_directive(line + at, record, &length)) {
-    length = next_token(line + at, word);
-    if (!parse_directive(word, record)) return;
-  }
-  at += length;
-  at += count_blanks(line + at);
-  at += next_token(line + at, word, length, [](char) {});
-  if (length == 0) {
-    report_error("missing value");
-    return;
-  }
-  if (!parse_address(word, length, record)) return;
-  if (starts_word(line + at + count_blanks(line + at)))
-    report_error("extra characters on line");
+  if (!take_directive_and_value(line, name.end, record)) return;
   table_.add_register(record, key_of(name), known);
   state.pending = nullptr;
 }

@@ -32,6 +32,9 @@ class DefinitionReader {
   void process_line(const char* line, LineName& name);
   bool follows_definition_order(const char* name) const;
   bool passes_in_order(const char* line);
+  bool passes_as_next_defined(const char* name);
+  bool take_directive_and_value(const char* line, std::size_t at,
+                                RegisterRecord* record);
   bool report_known_name(const char* name, const LookupResult& known) const;
   void prepare_lines_ahead();
   void take_name(const char* line, LineName& name, bool keyed) const;

@@ -31,6 +31,9 @@ struct SlipSource {
   std::string names;  // the registers' upper-case names, one after another
   std::vector<Item> items;
   std::uint32_t predefined = 0;  // the predefined SFRs' origins come first
+  // The first heading that may stand before the next register: registers
+  // come in declaration order, so the search for each goes on from the last.
+  std::size_t next_heading = 0;
 };
 
 bool item_before(const Item& a, const Item& b) {
@@ -82,16 +85,16 @@ void add_predefined_sfrs(SlipSource& source) {
            source.predefined++, false, {}});
 }
 
-// The headings are in the order of the declarations they stand before.
-std::string_view heading_before(const ImportSession& session,
+// The headings are in the order of the declarations they stand before,
+// and declaration is at least that of the register asked about last.
+std::string_view heading_before(SlipSource& source,
+                                const ImportSession& session,
                                 std::uint32_t declaration) {
-  auto it = std::lower_bound(
-      session.headings.begin(), session.headings.end(), declaration,
-      [](const Heading& heading, std::uint32_t number) {
-        return heading.before < number;
-      });
-  return it != session.headings.end() && it->before == declaration
-             ? std::string_view(it->text)
+  const std::vector<Heading>& headings = session.headings;
+  std::size_t& at = source.next_heading;
+  while (at < headings.size() && headings[at].before < declaration) ++at;
+  return at < headings.size() && headings[at].before == declaration
+             ? std::string_view(headings[at].text)
              : std::string_view();
 }
 
@@ -117,7 +120,7 @@ void add_item(SlipSource& source, const ImportSession& session,
     source.input.registers.push_back(
         {add_upper_name(source, record), record.kind, record.address, origin,
          record.declaration != last_declaration + 1,
-         heading_before(session, record.declaration)});
+         heading_before(source, session, record.declaration)});
     last_declaration = record.declaration;
   } else if (item.order == SET_ASIDE) {
     const SetAside& aside = set.set_aside[item.index];
